@@ -1,0 +1,65 @@
+# The plug-in target. juce_add_plugin makes the shared-code static library
+# `ZelvorPlate`, which holds all of the project's own code, and one wrapper
+# target per format.
+
+juce_add_plugin(ZelvorPlate
+    PRODUCT_NAME "Zelvor Plate"
+    COMPANY_NAME "Vantrel Effects"
+    COMPANY_WEBSITE "https://www.vantrel-effects.com"
+    COMPANY_EMAIL ""
+    BUNDLE_ID com.VantrelEffects.ZelvorPlate
+    VERSION 1.1.9
+    PLUGIN_MANUFACTURER_CODE Vntr
+    PLUGIN_CODE zlqt
+    FORMATS VST3
+    VST3_CATEGORIES Fx
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+# New files in these folders join the build at the next configure.
+file(GLOB_RECURSE ZELVOR_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/engine/*.cpp"
+    "${PROJECT_SOURCE_DIR}/processor/*.cpp"
+    "${PROJECT_SOURCE_DIR}/editor/*.cpp")
+file(GLOB_RECURSE ZELVOR_HEADERS CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/engine/*.h"
+    "${PROJECT_SOURCE_DIR}/processor/*.h"
+    "${PROJECT_SOURCE_DIR}/editor/*.h")
+
+target_sources(ZelvorPlate PRIVATE ${ZELVOR_SOURCES} ${ZELVOR_HEADERS})
+zelvor_warn_sources(${ZELVOR_SOURCES})
+
+target_include_directories(ZelvorPlate PUBLIC "${PROJECT_SOURCE_DIR}")
+
+target_compile_definitions(ZelvorPlate
+    PUBLIC
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0)
+
+target_link_libraries(ZelvorPlate
+    PRIVATE
+        ZelvorResources
+        juce::juce_audio_utils
+        juce::juce_dsp
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_lto_flags)
+
+# Consumers that link the shared code (tests, benchmarks, the AAX module) see
+# JUCE's headers and settings without compiling JUCE's modules a second time.
+add_library(ZelvorPlateHeaders INTERFACE)
+target_link_libraries(ZelvorPlateHeaders INTERFACE ZelvorPlate ZelvorResources)
+target_compile_definitions(ZelvorPlateHeaders INTERFACE $<TARGET_PROPERTY:ZelvorPlate,COMPILE_DEFINITIONS>)
+target_include_directories(ZelvorPlateHeaders INTERFACE $<TARGET_PROPERTY:ZelvorPlate,INCLUDE_DIRECTORIES>)
+
+get_target_property(ZELVOR_VST3_BUNDLE ZelvorPlate_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+install(DIRECTORY "${ZELVOR_VST3_BUNDLE}" DESTINATION "." USE_SOURCE_PERMISSIONS COMPONENT vst3)

@@ -1,0 +1,18 @@
+# Helpers for the test programs.
+
+# zelvor_add_test_suite(<folder>): every .cpp in tests/<folder> becomes one
+# GoogleTest program, zelvor_<folder>_tests, linked against the shared code.
+function(zelvor_add_test_suite folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+    set(target zelvor_${folder}_tests)
+    add_executable(${target} ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp")
+    zelvor_warn_sources(${sources})
+    target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${target} PRIVATE ZelvorPlateHeaders GTest::gtest)
+    target_compile_definitions(${target} PRIVATE
+        ZELVOR_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${folder})
+endfunction()
