@@ -48,11 +48,12 @@ target_compile_definitions(ZelvorPlate
 target_link_libraries(ZelvorPlate
     PRIVATE
         ZelvorResources
-        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_audio_formats
         juce::juce_dsp
+        juce::juce_gui_basics
     PUBLIC
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_lto_flags)
+        juce::juce_recommended_config_flags)
 
 # Consumers that link the shared code (tests, benchmarks, the AAX module) see
 # JUCE's headers and settings without compiling JUCE's modules a second time.
