@@ -2,11 +2,14 @@
 
 # zelvor_add_test_suite(<folder>): every .cpp in tests/<folder> becomes one
 # GoogleTest program, zelvor_<folder>_tests, linked against the shared code.
+# Each program replaces the global operator new and delete with the counting
+# ones of tests/support/AllocationCounter.
 function(zelvor_add_test_suite folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
     set(target zelvor_${folder}_tests)
-    add_executable(${target} ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp")
-    zelvor_warn_sources(${sources})
+    set(support "${CMAKE_CURRENT_SOURCE_DIR}/support/AllocationCounter.cpp")
+    add_executable(${target} ${sources} ${support} "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp")
+    zelvor_warn_sources(${sources} ${support})
     target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${target} PRIVATE ZelvorPlateHeaders GTest::gtest)
     target_compile_definitions(${target} PRIVATE
