@@ -247,3 +247,25 @@ TEST_F (PlateSignal, ProcessAllocatesNothing)
     EXPECT_EQ (check.getAllocations(), 1u);
     EXPECT_EQ (check.getDeallocations(), 1u);
 }
+
+TEST_F (PlateSignal, ResetSilencesTheReverbAndKeepsItsSettings)
+{
+    prepareWithDefaults (2);
+
+    juce::AudioBuffer<float> buffer (2, 24000);
+    fillWithNoise (buffer, 6);
+    processBuffer (buffer);
+
+    const auto feedback = plate->tailNetwork.tailFeedback;
+    const auto length = plate->tailNetwork.baseLength;
+    const auto responseSize = plate->convolution.getCurrentIRSize();
+    plate->reset();
+
+    buffer.clear();
+    processBuffer (buffer);
+
+    EXPECT_EQ (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f);
+    EXPECT_EQ (plate->tailNetwork.tailFeedback, feedback);
+    EXPECT_EQ (plate->tailNetwork.baseLength, length);
+    EXPECT_EQ (plate->convolution.getCurrentIRSize(), responseSize);
+}
