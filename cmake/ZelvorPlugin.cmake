@@ -51,8 +51,7 @@ target_link_libraries(ZelvorPlate
         juce::juce_audio_utils
         juce::juce_dsp
     PUBLIC
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_lto_flags)
+        juce::juce_recommended_config_flags)
 
 # Consumers that link the shared code (tests, benchmarks, the AAX module) see
 # JUCE's headers and settings without compiling JUCE's modules a second time.

@@ -1,0 +1,155 @@
+#include "engine/ParameterTexts.h"
+
+#include "engine/ZelvorParameterHandler.h"
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace ParameterTexts
+{
+namespace
+{
+    void reportInvalidInput (const char* reason)
+    {
+        std::cerr << "Invalid input: " << reason << std::endl;
+    }
+
+    // Decay position to seconds follows a power curve through the range's default at 0.5.
+    struct DecayCurve
+    {
+        float bottom, top, skew;
+    };
+
+    DecayCurve decayCurveOf (const AlgorithmRanges::RangeMap& constRanges)
+    {
+        auto ranges = constRanges;
+        const auto bottom = ranges["decayTime_bottom"];
+        const auto top = ranges["decayTime_top"];
+        const auto centre = ranges["decayTime_default"];
+        return { bottom, top, std::log10 (0.5f) / std::log10 ((centre - bottom) / (top - bottom)) };
+    }
+
+    // "n% word" on either side of 0.5, truncating the percentage toward zero.
+    juce::String balanceText (float value, const char* belowWord, const char* aboveWord, const char* centreText)
+    {
+        if (value < 0.5f)
+            return juce::String (static_cast<int> ((0.5f - value) * 200.0f)) + belowWord;
+
+        if (value > 0.5f)
+            return juce::String (static_cast<int> ((value - 0.5f) * 200.0f)) + aboveWord;
+
+        return centreText;
+    }
+} // namespace
+
+float skewForCentre (float start, float end, float centre, float proportion)
+{
+    return std::log10 (proportion) / std::log10 ((centre - start) / (end - start));
+}
+
+float parseFloat (const juce::String& text)
+{
+    try
+    {
+        const auto value = std::stof (text.toStdString());
+
+        if (std::isnan (value))
+        {
+            reportInvalidInput ("invalid stof argument");
+            return 0.0f;
+        }
+
+        if (std::isinf (value))
+        {
+            reportInvalidInput ("stof argument out of range");
+            return 0.0f;
+        }
+
+        return value;
+    }
+    catch (const std::invalid_argument&)
+    {
+        reportInvalidInput ("invalid stof argument");
+    }
+    catch (const std::out_of_range&)
+    {
+        reportInvalidInput ("stof argument out of range");
+    }
+
+    return 0.0f;
+}
+
+float parseFrameworkFloat (const juce::String& text)
+{
+    const auto value = text.getFloatValue();
+
+    if (std::isfinite (value))
+        return value;
+
+    reportInvalidInput (std::isnan (value) ? "invalid stof argument" : "stof argument out of range");
+    return 0.0f;
+}
+
+juce::String percentToText (float value, int)
+{
+    return juce::String::formatted ("%0.1f", static_cast<double> (value * 100.0f));
+}
+
+float textToPercent (const juce::String& text)
+{
+    return parseFloat (text) / 100.0f;
+}
+
+juce::String decayToText (ZelvorParameterHandler& model, float value, int)
+{
+    model.displayAlgorithm = 2.0f;
+    const auto curve = decayCurveOf (model.getAlgorithmRanges (2.0f));
+    const auto seconds = curve.bottom + (curve.top - curve.bottom) * std::pow (10.0f, std::log10 (value) / curve.skew);
+
+    if (! (value < 1.0f))
+        return juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x9e"));
+
+    return juce::String::formatted (seconds < 2.0f ? "%0.2f" : "%0.1f", static_cast<double> (seconds)) + " sec";
+}
+
+float textToDecay (ZelvorParameterHandler& model, const juce::String& text)
+{
+    const auto curve = decayCurveOf (model.getAlgorithmRanges (model.displayAlgorithm));
+    const auto seconds = parseFloat (text);
+    auto position = std::pow (10.0f, curve.skew * std::log10 ((seconds - curve.bottom) / (curve.top - curve.bottom)));
+
+    if (std::isnan (position))
+        position = 0.0f;
+
+    return juce::jlimit (0.0f, 1.0f, position);
+}
+
+juce::String sizeToText (ZelvorParameterHandler& model, float value, int)
+{
+    auto ranges = model.getAlgorithmRanges (model.displayAlgorithm);
+    const auto bottom = ranges["size_bottom"];
+    const auto top = ranges["size_top"];
+    const auto size = bottom + value * (top - bottom);
+    return juce::String::formatted (size < 5.0f ? "%.1f" : "%.0f", static_cast<double> (size));
+}
+
+float textToSize (ZelvorParameterHandler& model, const juce::String& text)
+{
+    auto ranges = model.getAlgorithmRanges (model.displayAlgorithm);
+    const auto bottom = ranges["size_bottom"];
+    const auto top = ranges["size_top"];
+    return (parseFloat (text) - bottom) / (top - bottom);
+}
+
+juce::String tiltToText (float value, int)
+{
+    return balanceText (value, "% drk", "% brt", "none");
+}
+
+juce::String characterToText (float value, int)
+{
+    return balanceText (value, "% dgtl", "% vntg", "balanced");
+}
+} // namespace ParameterTexts

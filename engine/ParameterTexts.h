@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class ZelvorParameterHandler;
+
+/** Display texts of the parameters and their inverses. */
+namespace ParameterTexts
+{
+/** The skew that puts `centre` at the normalised position `proportion`. */
+float skewForCentre (float start, float end, float centre, float proportion);
+
+/** Reads the leading number of a text; text without a finite number gives 0
+    and one "Invalid input: " line on the error stream.
+*/
+float parseFloat (const juce::String& text);
+
+/** JUCE's own text-to-value conversion, refusing non-finite numbers like parseFloat. */
+float parseFrameworkFloat (const juce::String& text);
+
+juce::String percentToText (float value, int maximumLength);
+float textToPercent (const juce::String& text);
+
+juce::String decayToText (ZelvorParameterHandler& model, float value, int maximumLength);
+float textToDecay (ZelvorParameterHandler& model, const juce::String& text);
+
+juce::String sizeToText (ZelvorParameterHandler& model, float value, int maximumLength);
+float textToSize (ZelvorParameterHandler& model, const juce::String& text);
+
+juce::String tiltToText (float value, int maximumLength);
+juce::String characterToText (float value, int maximumLength);
+} // namespace ParameterTexts

@@ -1,0 +1,324 @@
+#include "engine/FloatComparison.h"
+#include "engine/ParameterTexts.h"
+#include "engine/ZelvorParameterHandler.h"
+#include "support/NullProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+struct ParameterModelTest : ::testing::Test
+{
+    NullProcessor processor;
+    ZelvorParameterHandler model { processor };
+
+    void SetUp() override { model.initiate(); }
+
+    juce::RangedAudioParameter& parameter (const char* id) { return *model.parameterTree->getParameter (id); }
+
+    void setRaw (const char* id, float value) { model.rawValues[model.parameterIndices.at (id)]->store (value); }
+
+    // Records every call of a parameter's callbacks as (id, value).
+    std::vector<std::pair<std::string, float>> calls;
+
+    void record (const std::string& id)
+    {
+        model.addCallback (id, [this, id] (float v) { calls.emplace_back (id, v); });
+    }
+};
+
+const char* const parameterIds[] = { "mix", "predelayMs", "decay", "highCut", "lowCut", "tilt",
+                                     "duckingAmount", "duckingSpeed", "modulationFrequency", "modulationWidth",
+                                     "size", "diffusion", "dampingFreq_plate", "character", "dampingIntensity" };
+} // namespace
+
+TEST (ChangeTest, FollowsTheAbsoluteAndRelativeTolerances)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    const auto oneStep = std::nextafter (1000.0f, 2000.0f);
+    const auto twoSteps = std::nextafter (oneStep, 2000.0f);
+
+    struct Case { float a, b; bool equal; };
+    const Case cases[] = {
+        { 1000.0f, oneStep, true },
+        { 1000.0f, twoSteps, false },
+        { 0.0f, std::numeric_limits<float>::min(), true },
+        { 0.0f, 2.0f * std::numeric_limits<float>::min(), false },
+        { nan, nan, false },
+        { nan, 0.0f, false },
+        { inf, inf, true },
+        { inf, std::numeric_limits<float>::max(), false },
+        { -1.0f, 1.0f, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (zelvor::approximatelyEqual (c.a, c.b), c.equal) << c.a << " vs " << c.b;
+}
+
+TEST_F (ParameterModelTest, CreatesFifteenParametersInOrderWithRangesAndDefaults)
+{
+    struct Expected { float start, end, interval, skew, defaultValue; };
+    const Expected expected[] = {
+        { 0, 1, 0.001f, 1, 0.333f },
+        { 0, 250, 1, 0.4389476f, 20 },
+        { 0, 1, 0.001f, 1, 0.5f },
+        { 20, 22000, 10, 0.4668592f, 10000 },
+        { 20, 2000, 10, 0.4891425f, 20 },
+        { 0, 1, 0.001f, 1, 0.5f },
+        { 0.1f, 1, 0.001f, 1, 1 },
+        { 0, 1, 0.001f, 1, 0.5f },
+        { 0, 8, 0.01f, 0.3333333f, 0.5f },
+        { 0, 1, 0.001f, 1, 0.33f },
+        { 0, 1, 0.01f, 1, 0.5f },
+        { 0, 1, 0.001f, 1, 0.5f },
+        { 20, 11000, 10, 0.5314926f, 3000 },
+        { 0, 1, 0.01f, 1, 0.5f },
+        { 0, 1, 0.001f, 1, 0.5f },
+    };
+
+    const auto& hostParameters = processor.getParameters();
+    ASSERT_EQ (hostParameters.size(), 15);
+    EXPECT_EQ (model.nextIndex, 15);
+    EXPECT_EQ (model.smoothers.size(), 4u);
+
+    for (int i = 0; i < 15; ++i)
+    {
+        SCOPED_TRACE (parameterIds[i]);
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (hostParameters[i]);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->paramID, parameterIds[i]);
+        EXPECT_EQ (p->getName (100), parameterIds[i]);
+        EXPECT_EQ (p->getLabel(), parameterIds[i]);
+        EXPECT_EQ (p->getVersionHint(), 1);
+        EXPECT_EQ (model.parameterIndices.at (parameterIds[i]), i);
+        EXPECT_EQ (model.indices[static_cast<size_t> (i)], i);
+
+        const auto& range = p->getNormalisableRange();
+        EXPECT_FLOAT_EQ (range.start, expected[i].start);
+        EXPECT_FLOAT_EQ (range.end, expected[i].end);
+        EXPECT_FLOAT_EQ (range.interval, expected[i].interval);
+        EXPECT_NEAR (range.skew, expected[i].skew, 1e-6f);
+        EXPECT_FALSE (range.symmetricSkew);
+        EXPECT_FLOAT_EQ (p->get(), expected[i].defaultValue);
+        EXPECT_FLOAT_EQ (model.getRawValue (parameterIds[i]), expected[i].defaultValue);
+    }
+
+    for (const auto* smoothed : { "highCut", "tilt", "modulationWidth", "dampingFreq_plate" })
+        EXPECT_EQ (model.smoothers.count (model.parameterIndices.at (smoothed)), 1u) << smoothed;
+}
+
+TEST_F (ParameterModelTest, TurnsValuesIntoTexts)
+{
+    struct Case { const char* id; float value; const char* text; };
+    const Case cases[] = {
+        { "mix", 0.333f, "33.3" },
+        { "modulationWidth", 0.33f, "33.0" },
+        { "duckingAmount", 1.0f, "100.0" },
+        { "decay", 0.0f, "0.80 sec" },
+        { "decay", 0.25f, "0.87 sec" },
+        { "decay", 0.5f, "2.5 sec" },
+        { "decay", 0.75f, "11.5 sec" },
+        { "decay", 0.999f, "39.8 sec" },
+        { "decay", 1.0f, "\xe2\x88\x9e" },
+        { "size", 0.0f, "1.0" },
+        { "size", 0.5f, "2.0" },
+        { "size", 1.0f, "3.0" },
+        { "tilt", 0.5f, "none" },
+        { "tilt", 0.25f, "50% drk" },
+        { "tilt", 0.49f, "1% drk" },
+        { "tilt", 0.499f, "0% drk" },
+        { "tilt", 0.0f, "100% drk" },
+        { "tilt", 1.0f, "100% brt" },
+        { "character", 0.5f, "balanced" },
+        { "character", 0.0f, "100% dgtl" },
+        { "character", 1.0f, "100% vntg" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+        // A short maximum length never shortens a text.
+        EXPECT_EQ (p.getText (p.convertTo0to1 (c.value), 2), juce::String (juce::CharPointer_UTF8 (c.text)))
+            << c.id << " at " << c.value;
+    }
+}
+
+TEST (ParameterTexts, TruncateBalancePercentages)
+{
+    EXPECT_EQ (ParameterTexts::characterToText (0.49f, 0), "1% dgtl");
+    EXPECT_EQ (ParameterTexts::characterToText (0.499f, 0), "0% dgtl");
+    EXPECT_EQ (ParameterTexts::characterToText (0.75f, 0), "50% vntg");
+    EXPECT_EQ (ParameterTexts::tiltToText (0.501f, 0), "0% brt");
+}
+
+TEST_F (ParameterModelTest, ReadsTypedTextsBack)
+{
+    struct Case { const char* id; const char* text; float value; const char* errorLine; };
+    const Case cases[] = {
+        { "mix", "50 %", 0.5f, "" },
+        { "mix", "abc", 0.0f, "Invalid input: invalid stof argument\n" },
+        { "mix", "1e50", 0.0f, "Invalid input: stof argument out of range\n" },
+        { "mix", "nan", 0.0f, "Invalid input: invalid stof argument\n" },
+        { "mix", "inf", 0.0f, "Invalid input: stof argument out of range\n" },
+        { "decay", "2.5 sec", 0.5f, "" },
+        { "decay", "0.8", 0.0f, "" },
+        { "decay", "40", 1.0f, "" },
+        { "decay", "100", 1.0f, "" },
+        { "decay", "-5", 0.0f, "" },
+        { "decay", "\xe2\x88\x9e", 0.0f, "Invalid input: invalid stof argument\n" },
+        { "size", "2.0", 0.5f, "" },
+        { "size", "5", 1.0f, "" },
+        { "highCut", "5000", 5000.0f, "" },
+        { "highCut", "nan", 20.0f, "Invalid input: invalid stof argument\n" },
+        { "predelayMs", "-inf", 0.0f, "Invalid input: stof argument out of range\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+        ::testing::internal::CaptureStderr();
+        const auto value = p.convertFrom0to1 (p.getValueForText (juce::CharPointer_UTF8 (c.text)));
+        const auto errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NEAR (value, c.value, 1e-4f) << c.id << " from " << c.text;
+        EXPECT_EQ (errors, c.errorLine) << c.id << " from " << c.text;
+    }
+}
+
+TEST_F (ParameterModelTest, LooksUpRangeTablesWithTolerance)
+{
+    auto plate = model.getAlgorithmRanges (2.0f);
+    EXPECT_FLOAT_EQ (plate["decayTime_default"], 2.5f);
+    EXPECT_FLOAT_EQ (plate["size_top"], 3.0f);
+    EXPECT_FLOAT_EQ (plate["character"], 0.35f);
+
+    auto air = model.getAlgorithmRanges (3.0f);
+    EXPECT_FLOAT_EQ (air["size_top"], 8.0f);
+    EXPECT_EQ (air.count ("character"), 0u);
+
+    auto room = model.getAlgorithmRanges (1.0000001f);
+    EXPECT_FLOAT_EQ (room["size_top"], 20.0f);
+
+    for (const auto index : { 1.5f, 4.0f, std::numeric_limits<float>::quiet_NaN() })
+        EXPECT_TRUE (model.getAlgorithmRanges (index).empty()) << index;
+
+    auto hall = model.getAlgorithmRanges (0.0f);
+    EXPECT_FLOAT_EQ (hall["character"], 0.0f);
+    EXPECT_EQ (model.getAlgorithmRanges (0.0f).count ("character"), 0u);
+}
+
+TEST_F (ParameterModelTest, DispatchesChangedValuesInCreationOrder)
+{
+    record ("size");
+    record ("mix");
+    record ("lowCut");
+    model.addCallback ("mix", [this] (float v) { calls.emplace_back ("mix again", v); });
+
+    setRaw ("lowCut", 20.0f);
+    model.dispatchParameterChanges();
+
+    const std::vector<std::pair<std::string, float>> first {
+        { "mix", 0.333f }, { "mix again", 0.333f }, { "lowCut", 20.0f }, { "size", 0.5f }
+    };
+    EXPECT_EQ (calls, first);
+
+    // Unchanged values, a value one float step away and parameters without callbacks cause no call.
+    calls.clear();
+    setRaw ("lowCut", std::nextafter (20.0f, 100.0f));
+    setRaw ("decay", 0.9f);
+    model.dispatchParameterChanges();
+    EXPECT_TRUE (calls.empty());
+    EXPECT_EQ (model.lastValues.count (model.parameterIndices.at ("decay")), 0u);
+
+    setRaw ("lowCut", std::nextafter (std::nextafter (20.0f, 100.0f), 100.0f));
+    model.dispatchParameterChanges();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].first, "lowCut");
+}
+
+TEST_F (ParameterModelTest, ParameterStandingAtZeroIsNotDispatchedFirst)
+{
+    record ("predelayMs");
+    setRaw ("predelayMs", 0.0f);
+    model.dispatchParameterChanges();
+    EXPECT_TRUE (calls.empty());
+}
+
+TEST_F (ParameterModelTest, SmoothedParametersMoveOneStepPerBlock)
+{
+    record ("highCut");
+    model.sampleRate = 48000.0;
+    model.highCutSmoother->reset (static_cast<int> (model.sampleRate * 0.0001));
+
+    std::vector<float> received;
+    for (int block = 0; block < 6; ++block)
+    {
+        calls.clear();
+        model.dispatchParameterChanges();
+        for (const auto& call : calls)
+            received.push_back (call.second);
+    }
+    EXPECT_EQ (received, (std::vector<float> { 2500.0f, 5000.0f, 7500.0f, 10000.0f }));
+
+    // Settle at 2000 Hz, then ramp to 10000 Hz: a move to 5000 Hz during the
+    // ramp lets it reach 10000 Hz first, and the next block heads for 5000 Hz.
+    setRaw ("highCut", 2000.0f);
+    for (int block = 0; block < 4; ++block)
+        model.dispatchParameterChanges();
+
+    setRaw ("highCut", 10000.0f);
+    received.clear();
+    for (int block = 0; block < 5; ++block)
+    {
+        calls.clear();
+        model.dispatchParameterChanges();
+        if (block == 0)
+            setRaw ("highCut", 5000.0f);
+        for (const auto& call : calls)
+            received.push_back (call.second);
+    }
+    EXPECT_EQ (received, (std::vector<float> { 4000.0f, 6000.0f, 8000.0f, 10000.0f, 8750.0f }));
+}
+
+TEST_F (ParameterModelTest, NonFiniteRawValuesNeverReachCallbacks)
+{
+    record ("size");
+    record ("highCut");
+    model.highCutSmoother->reset (4);
+    for (int block = 0; block < 4; ++block)
+        model.dispatchParameterChanges();
+    calls.clear();
+
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        setRaw ("size", bad);
+        setRaw ("highCut", bad);
+        for (int block = 0; block < 3; ++block)
+            model.dispatchParameterChanges();
+
+        EXPECT_TRUE (calls.empty());
+        EXPECT_FLOAT_EQ (model.getRawValue ("size"), 0.5f);
+        EXPECT_FLOAT_EQ (model.getRawValue ("highCut"), 10000.0f);
+    }
+
+    setRaw ("size", 0.25f);
+    model.dispatchParameterChanges();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_FLOAT_EQ (calls[0].second, 0.25f);
+}
+
+TEST_F (ParameterModelTest, HostAutomationWithNonFiniteValuesKeepsLastGoodValue)
+{
+    record ("mix");
+    parameter ("mix").setValueNotifyingHost (0.75f);
+    model.dispatchParameterChanges();
+    calls.clear();
+
+    parameter ("mix").setValue (std::numeric_limits<float>::quiet_NaN());
+    model.dispatchParameterChanges();
+    EXPECT_TRUE (calls.empty());
+    EXPECT_FLOAT_EQ (model.getRawValue ("mix"), 0.75f);
+}

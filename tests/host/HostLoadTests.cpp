@@ -1,0 +1,67 @@
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+TEST (HostLoad, DescribesThePlugin)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, PluginHost::bundle().getFullPathName());
+
+    ASSERT_EQ (found.size(), 1);
+    const auto& description = *found.getFirst();
+    EXPECT_EQ (description.name, "Zelvor Plate");
+    EXPECT_EQ (description.manufacturerName, "Vantrel Effects");
+    EXPECT_EQ (description.version, "1.1.9");
+    EXPECT_EQ (description.category, "Fx");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST (HostLoad, ListsTheParametersInOrderWithTheirTexts)
+{
+    auto plugin = PluginHost::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    const juce::StringArray ids { "mix", "predelayMs", "decay", "highCut", "lowCut", "tilt",
+                                  "duckingAmount", "duckingSpeed", "modulationFrequency", "modulationWidth",
+                                  "size", "diffusion", "dampingFreq_plate", "character", "dampingIntensity" };
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), ids.size() + 1); // the host adapter adds "Bypass"
+
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ (parameters[i]->getName (100), ids[i]);
+
+    EXPECT_EQ (parameters[ids.size()]->getName (100), "Bypass");
+
+    struct Case { int index; const char* text; };
+    for (const auto& c : { Case { 2, "2.5 sec" }, Case { 0, "33.3" }, Case { 5, "none" }, Case { 10, "2.0" } })
+        EXPECT_EQ (parameters[c.index]->getCurrentValueAsText(), c.text) << ids[c.index];
+}
+
+TEST (HostLoad, AcceptsOnlyMonoAndStereoPairs)
+{
+    auto plugin = PluginHost::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    using Set = juce::AudioChannelSet;
+    struct Case { Set input, output; bool accepted; };
+    const Case cases[] = {
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::mono(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.accepted)
+            << c.input.getDescription() << " -> " << c.output.getDescription();
+    }
+}
