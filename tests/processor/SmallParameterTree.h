@@ -1,15 +1,14 @@
 #pragma once
 
 #include "processor/PresetFolders.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/NullProcessor.h"
 
 #include <memory>
 
 /** A bare processor holding a parameter tree of type "Parameters" with three
     parameters, laid out as the plug-in's tree: "presetName" then "version".
 */
-class SmallParameterTree : public juce::AudioProcessor
+class SmallParameterTree : public NullProcessor
 {
 public:
     SmallParameterTree()
@@ -28,23 +27,6 @@ public:
     }
 
     juce::AudioProcessorValueTreeState tree;
-
-    const juce::String getName() const override { return "Small tree"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
