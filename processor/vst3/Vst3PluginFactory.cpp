@@ -17,9 +17,11 @@
 #pragma pop_macro ("SMTG_EXPORT_SYMBOL")
 
 #include <atomic>
+#include <cstring>
 
 namespace zelvor::vst3
 {
+constexpr auto compatibilityCategory = "Plugin Compatibility Class";
 /** Asked by a host for the classes that a plug-in can stand in for. */
 class IPluginCompatibility : public Steinberg::FUnknown
 {
@@ -87,6 +89,21 @@ Steinberg::FUnknown* createPluginCompatibility (Steinberg::Vst::IHostApplication
 {
     return static_cast<IPluginCompatibility*> (new PluginCompatibility());
 }
+
+/** Newer JUCE clients register a compatibility class of their own. */
+bool hasCompatibilityClass (Steinberg::IPluginFactory& factory)
+{
+    for (Steinberg::int32 index = 0; index < factory.countClasses(); ++index)
+    {
+        Steinberg::PClassInfo info {};
+
+        if (factory.getClassInfo (index, &info) == Steinberg::kResultOk
+            && std::strcmp (info.category, compatibilityCategory) == 0)
+            return true;
+    }
+
+    return false;
+}
 } // namespace zelvor::vst3
 
 extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
@@ -94,11 +111,11 @@ extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFac
     const auto isNewFactory = juce::globalFactory == nullptr;
     auto* factory = createJucePluginFactory();
 
-    if (isNewFactory)
+    if (isNewFactory && ! zelvor::vst3::hasCompatibilityClass (*factory))
     {
         static const Steinberg::PClassInfo2 compatibilityClass (zelvor::vst3::PluginCompatibility::iid,
                                                                 Steinberg::PClassInfo::kManyInstances,
-                                                                "Plugin Compatibility Class",
+                                                                zelvor::vst3::compatibilityCategory,
                                                                 JucePlugin_Name,
                                                                 0,
                                                                 "",
