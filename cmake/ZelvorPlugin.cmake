@@ -50,8 +50,10 @@ target_compile_definitions(ZelvorPlate
 target_link_libraries(ZelvorPlate
     PRIVATE
         ZelvorResources
-        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_audio_formats
         juce::juce_dsp
+        juce::juce_gui_basics
     PUBLIC
         juce::juce_recommended_config_flags)
 

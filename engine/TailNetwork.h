@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/AbstractDelay.h"
+#include "engine/Diffuser.h"
+#include "engine/TrigonometricLfo.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+/** Eight-channel feedback delay network for the modulated reverb tail.
+
+    Each sample the damped feedback of the previous sample and the input frame
+    pass through eight delays of one base length, then the diffuser; the result
+    is the output and, scaled by tailFeedback and the fade, the next feedback.
+    Lines 6 and 7 are fractional and swept by a cosine and a sine LFO.
+    Length changes wait for the fade, as in the early network; the swept lines
+    follow a new base at once. The owner writes the public settings directly
+    between samples.
+*/
+class TailNetwork
+{
+public:
+    static constexpr std::size_t numChannels = Diffuser::numChannels;
+    /** The last lines are fractional and modulated. */
+    static constexpr std::size_t modulatedLineCount = 2;
+    static constexpr std::size_t sineLine = 7;
+    static constexpr std::size_t cosineLine = 6;
+
+    /** blockLength is the owner's internal block length, handed to each delay;
+        maxModulationIntensity is the largest sweep as a fraction of the base.
+    */
+    TailNetwork (std::uint64_t blockLength, float maxModulationIntensity);
+
+    /** Sizes the delays and the diffuser for base lengths up to maxLength samples,
+        with room for the largest sweep on the modulated lines.
+    */
+    void allocate (float maxLength);
+
+    /** Readies the network for a new rate: cleared feedback and filters, new
+        diffuser lengths and signs, freshly set-up LFOs and a full fade with a
+        120 ms ramp.
+    */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** Sets the base length of every line and recomputes loopDelay; only the
+        swept lines follow before the next applyLengths.
+    */
+    void setBaseLengths (float length);
+
+    /** Applies the base lengths to the lines and the diffuser, at once. */
+    void applyLengths (float length);
+
+    /** Sets the sweep depth from an intensity in [0, 1]; 0 or below keeps the
+        intensity and only rescales the depths to the current bases.
+    */
+    void setModulationDepth (float intensity) noexcept;
+
+    /** Runs one sample in place on the eight floats of the frame. Allocates
+        only when a pending length exceeds the allocated maximum.
+    */
+    void process (float* frame);
+
+    /** Clears the signal memory, the feedback included; lengths, gains, the
+        LFOs and the fade stay.
+    */
+    void reset() noexcept;
+
+    float baseLength = 10.0f;
+    float diffuserTotal = 10.0f;
+    /** Loop gain on the diffused output before it re-enters. */
+    float tailFeedback = 0.0f;
+    int dampingFrequency = 20000;
+    /** Share of the low-passed feedback in the damping mix. */
+    float dampingIntensity = 1.0f;
+    /** Sweep depth as a fraction of the swept line's base length. */
+    float modulationIntensity = 0.0f;
+    std::uint64_t blockLength;
+    float maxModulationIntensity;
+    float sineBaseLength = 0.0f;
+    float cosineBaseLength = 0.0f;
+    double sampleRate = 0.0;
+    /** Per channel, the feedback computed in one sample for the next. */
+    std::array<float, numChannels> feedbackState {};
+    std::array<juce::dsp::IIR::Filter<float>, numChannels> dampingFilters;
+    juce::dsp::IIR::Coefficients<float>::Ptr dampingCoefficients;
+    std::array<std::unique_ptr<AbstractDelay<float>>, numChannels> delays;
+    Diffuser diffuser { 0.04f };
+    TrigonometricLfo<float, TrigonometricFunctionTypes::sine> sineLfo;
+    TrigonometricLfo<float, TrigonometricFunctionTypes::cosine> cosineLfo;
+    float meanBaseLength = 0.0f;
+    float halfDiffuserTotal = 0.0f;
+    /** Mean loop delay in samples, from which the owner derives tailFeedback. */
+    float loopDelay = 0.0f;
+    /** Gain on the recirculated signal; ramps to 0 around length changes. */
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fade;
+    float pendingBaseLength = 0.0f;
+    float pendingDiffuserTotal = 0.0f;
+    /** Base lengths of the unmodulated lines 0 to 5. */
+    std::array<float, numChannels - modulatedLineCount> baseLengths {};
+
+private:
+    void applyPendingChanges();
+};

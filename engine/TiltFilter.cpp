@@ -1,0 +1,44 @@
+#include "engine/TiltFilter.h"
+
+#include <cmath>
+
+TiltFilter::TiltFilter()
+    : highShelf (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
+      lowShelf (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
+{
+}
+
+void TiltFilter::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    lowShelf.prepare (spec);
+    highShelf.prepare (spec);
+    setTilt (tilt);
+}
+
+void TiltFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    lowShelf.process (context);
+    highShelf.process (context);
+}
+
+void TiltFilter::reset()
+{
+    lowShelf.reset();
+    highShelf.reset();
+}
+
+void TiltFilter::setTilt (float t)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    tilt = t;
+    gainDb = t * 24.0f - 12.0f;
+    const auto q = std::max (0.4f, std::abs (gainDb) / 10.0f);
+
+    const auto low = Coefficients::makeLowShelf (sampleRate, frequency, q, juce::Decibels::decibelsToGain (-gainDb / 2.0f));
+    *lowShelf.state = *low;
+
+    const auto high = Coefficients::makeHighShelf (sampleRate, frequency, q, juce::Decibels::decibelsToGain (gainDb));
+    *highShelf.state = *high;
+}
