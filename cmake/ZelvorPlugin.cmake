@@ -29,6 +29,8 @@ file(GLOB_RECURSE ZELVOR_HEADERS CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/engine/*.h"
     "${PROJECT_SOURCE_DIR}/processor/*.h"
     "${PROJECT_SOURCE_DIR}/editor/*.h")
+# The VST3 entry point belongs to the VST3 module only (below).
+list(FILTER ZELVOR_SOURCES EXCLUDE REGEX "/processor/vst3/")
 
 target_sources(ZelvorPlate PRIVATE ${ZELVOR_SOURCES} ${ZELVOR_HEADERS})
 zelvor_warn_sources(${ZELVOR_SOURCES})
@@ -64,3 +66,12 @@ target_include_directories(ZelvorPlateHeaders INTERFACE $<TARGET_PROPERTY:Zelvor
 
 get_target_property(ZELVOR_VST3_BUNDLE ZelvorPlate_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
 install(DIRECTORY "${ZELVOR_VST3_BUNDLE}" DESTINATION "." USE_SOURCE_PERMISSIONS COMPONENT vst3)
+
+# The VST3 entry point: JUCE's VST3 client is compiled inside our factory layer,
+# which adds the plug-in compatibility class to JUCE's factory, so JUCE's own
+# copy of the client is left out of the VST3 module.
+get_target_property(ZELVOR_JUCE_VST3_CLIENT juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+list(FILTER ZELVOR_JUCE_VST3_CLIENT INCLUDE REGEX "juce_audio_plugin_client_VST3\\.cpp$")
+set_source_files_properties(${ZELVOR_JUCE_VST3_CLIENT} TARGET_DIRECTORY ZelvorPlate_VST3 PROPERTIES HEADER_FILE_ONLY TRUE)
+target_sources(ZelvorPlate_VST3 PRIVATE "${PROJECT_SOURCE_DIR}/processor/vst3/Vst3PluginFactory.cpp")
+zelvor_warn_sources("${PROJECT_SOURCE_DIR}/processor/vst3/Vst3PluginFactory.cpp")

@@ -1,11 +1,18 @@
 #include "processor/ZelvorAudioProcessor.h"
 
+#include "processor/ParameterTreeXml.h"
+#include "processor/PresetFolders.h"
+
 ZelvorAudioProcessor::ZelvorAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       engine (*this)
 {
+    auto& state = getParameterTree().state;
+    state.setProperty (Service::presetNameProperty, juce::String(), nullptr);
+    presetManager = std::make_unique<Service::PresetManager> (getParameterTree(), Service::defaultDirectory);
+    state.setProperty ("version", "1.1.9", nullptr);
 }
 
 ZelvorAudioProcessor::~ZelvorAudioProcessor() = default;
@@ -51,8 +58,25 @@ void ZelvorAudioProcessor::setCurrentProgram (int) {}
 const juce::String ZelvorAudioProcessor::getProgramName (int) { return {}; }
 void ZelvorAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void ZelvorAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void ZelvorAudioProcessor::setStateInformation (const void*, int) {}
+void ZelvorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = getParameterTree().copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZelvorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    auto& parameterTree = getParameterTree();
+    const auto restored = Service::parameterTreeFromXml (*xml, parameterTree.state.getType());
+
+    if (restored.isValid())
+        parameterTree.replaceState (restored);
+}
 
 bool ZelvorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Zelvor.h"
+#include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -40,9 +41,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState& getParameterTree() { return *engine.parameterHandler->parameterTree; }
+    Service::PresetManager& getPresetManager() { return *presetManager; }
 
     Zelvor<float> engine;
 
 private:
+    std::unique_ptr<Service::PresetManager> presetManager;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelvorAudioProcessor)
 };

@@ -15,11 +15,13 @@
     two pickups at different places, so the same modes reach them with
     different signs and weights and the channels are practically uncorrelated.
 
-    The modal sum is then given a broadband level envelope: a short build-up to
-    the arrival of the direct wave about 8 ms in, a slow decline over the first
-    200 ms and a fade to about -40 dB at 240 ms. The strongest sample of the
-    arrival becomes each channel's peak, which is normalised to -1.7 dBFS on
-    the left and -0.2 dBFS on the right.
+    The response starts when the first waves reach the pickups. The modal sum
+    is then given a broadband level envelope: a short build-up to the arrival
+    of the direct wave about 8 ms in, a slow decline over the first 200 ms and
+    a fade to about -40 dB at 240 ms. Its rare highest peaks are compressed so
+    that it stays dense at a high level, and the strongest sample of the
+    arrival becomes each channel's peak, normalised to -1.7 dBFS on the left
+    and -0.2 dBFS on the right.
 
     Everything is computed from the constants below; no random numbers.
 */

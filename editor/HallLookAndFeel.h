@@ -1,0 +1,12 @@
+#pragma once
+
+#include "editor/ZelLookAndFeel.h"
+
+/** Draws the knobs of the Hall algorithm in its "knobs" colour. */
+class HallLookAndFeel : public ZelLookAndFeel
+{
+public:
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                           float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                           juce::Slider& slider) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace Service
+{
+/** Turns the XML of a host state or a preset file into a parameter tree.
+
+    Gives an invalid tree when the element's tag is not the tree's type
+    (compared without regard to letter case), so that foreign XML can never
+    replace the tree. A child's "value" that does not read as a finite number
+    is dropped: that parameter then takes its default, as if the value were
+    missing.
+*/
+juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::Identifier& treeType);
+} // namespace Service
