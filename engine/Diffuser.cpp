@@ -52,6 +52,7 @@ void Diffuser::setDelays()
 
     for (std::size_t i = 0; i < numChannels; ++i)
     {
+        // nextInt needs a positive bound; without one every offset is 1.
         const auto offset = std::max (1, maxOffset > 0 ? random.nextInt (maxOffset) : 0);
         lineLengths[i] = offset + eighthOf (i, totalLength) + staggerOf (i, spread, baseLength);
         lines[i].setDelay (DelayTime (lineLengths[i], 0.0f));
