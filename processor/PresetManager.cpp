@@ -24,24 +24,25 @@ juce::String presetFileWildcard()
     return "*." + presetFileExtension;
 }
 
-/** Case-insensitive order, ties broken case-sensitively, so that every file
-    system gives the same listing.
+/** Listing order: case-insensitive, ties broken case-sensitively, so that
+    every file system gives the same listing.
 */
+bool comesBefore (const juce::String& a, const juce::String& b)
+{
+    const auto ignoringCase = a.compareIgnoreCase (b);
+    return ignoringCase != 0 ? ignoringCase < 0 : a.compare (b) < 0;
+}
+
 void sortNames (juce::StringArray& names)
 {
-    std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
-    {
-        const auto ignoringCase = a.compareIgnoreCase (b);
-        return ignoringCase != 0 ? ignoringCase < 0 : a.compare (b) < 0;
-    });
+    std::sort (names.begin(), names.end(), comesBefore);
 }
 
 void sortFiles (juce::Array<juce::File>& files)
 {
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
     {
-        const auto ignoringCase = a.getFileName().compareIgnoreCase (b.getFileName());
-        return ignoringCase != 0 ? ignoringCase < 0 : a.getFileName().compare (b.getFileName()) < 0;
+        return comesBefore (a.getFileName(), b.getFileName());
     });
 }
 
