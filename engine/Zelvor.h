@@ -1,38 +1,80 @@
 #pragma once
 
+#include "engine/AbstractAlgorithm.h"
+#include "engine/AlgorithmRanges.h"
+#include "engine/Ducker.h"
+#include "engine/FixedBlockAdapter.h"
+#include "engine/FractionalDelay.h"
+#include "engine/TiltFilter.h"
 #include "engine/ZelvorParameterHandler.h"
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
-/** The reverb engine: owns the parameter model and the signal chain between
-    the processor and the reverb algorithm.
+/** The reverb engine: the signal chain between the processor and the reverb
+    algorithm (predelay, fixed-block adapter, algorithm, tilt, high and low
+    cut, ducking by the dry signal, dry/wet mix), and the parameter model.
+    Supports one or two channels.
 */
 template <typename SampleType>
 class Zelvor
 {
 public:
-    explicit Zelvor (juce::AudioProcessor& processor)
-        : parameterHandler (std::make_shared<ZelvorParameterHandler> (processor))
-    {
-        parameterHandler->initiate();
-    }
+    using Algorithm = AbstractAlgorithm<SampleType, 2, 8, 8>;
+    using CutFilter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<SampleType>, juce::dsp::IIR::Coefficients<SampleType>>;
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec)
-    {
-        spec = newSpec;
-        parameterHandler->sampleRate = spec.sampleRate;
-    }
+    explicit Zelvor (juce::AudioProcessor& processor);
+    ~Zelvor();
 
-    /** Passes audio through unchanged until the reverb chain is in place. */
-    void process (const juce::dsp::ProcessContextReplacing<SampleType>&)
-    {
-        parameterHandler->dispatchParameterChanges();
-    }
+    void prepare (const juce::dsp::ProcessSpec& newSpec);
+    void process (const juce::dsp::ProcessContextReplacing<SampleType>& context);
+    void reset();
 
-    void reset() {}
-
+    std::uint64_t maxBlockSize = 0;
+    FixedBlockAdapter adapter;
+    juce::StringArray algorithmNames { "Hall", "Room", "Plate", "Air" };
     std::shared_ptr<ZelvorParameterHandler> parameterHandler;
+    std::array<FractionalDelay<SampleType>, 2> predelay;
+    bool initialised = false;
+    std::uint64_t algorithmIndex = 2;
+    std::array<std::unique_ptr<Algorithm>, 1> algorithms;
+    CutFilter highCut;
+    CutFilter lowCut;
+    TiltFilter tiltFilter;
+    Ducker ducker;
+    std::array<SampleType, 2> dryRms {};
+    std::array<SampleType, 2> wetRms {};
+    std::array<SampleType, 2> meanDuckingGain {};
     juce::dsp::ProcessSpec spec {};
+    SampleType sampleRate = 0;
+    AlgorithmRanges algorithmRanges;
+    std::array<std::vector<SampleType>, 2> dryChannels;
+    std::array<SampleType*, 2> dryPointers {};
+    juce::dsp::AudioBlock<SampleType> dryBlock;
+    juce::dsp::DryWetMixer<SampleType> mixer;
+    std::vector<SampleType> predelaySamples;
+    juce::SmoothedValue<double> predelaySmoother;
+    std::uint64_t activeAlgorithm = 0;
+
+private:
+    /** Level sums of one host block, gathered over its chunks. */
+    struct LevelSums
+    {
+        std::array<SampleType, 2> dry {}, wet {}, gain {};
+    };
+
+    void prepareChain (const juce::dsp::ProcessSpec& newSpec);
+    void setAlgorithm (float index);
+    void registerCallbacks();
+    void pushCurrentValues();
+    void processChunk (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums);
+    SampleType highCutLimit() const noexcept;
+
+    bool selectingAlgorithm = false;
 };
+
+extern template class Zelvor<float>;

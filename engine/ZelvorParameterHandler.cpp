@@ -98,6 +98,14 @@ void ZelvorParameterHandler::createParameterState()
 
     lastFiniteRaw.assign (static_cast<size_t> (nextIndex), 0.0f);
 
+    // The tree makes its PARAM children in id order; keep them in creation
+    // order, the order the host state and preset files list them in.
+    auto& state = parameterTree->state;
+    for (const auto index : indices)
+        for (const auto& [id, childIndex] : parameterIndices)
+            if (childIndex == index)
+                state.moveChild (state.indexOf (state.getChildWithProperty ("id", juce::String (id))), index, nullptr);
+
     for (const auto& [id, index] : parameterIndices)
     {
         auto* raw = parameterTree->getRawParameterValue (id);

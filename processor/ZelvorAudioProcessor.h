@@ -5,6 +5,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
+
 /** The plug-in's audio processor: declares the buses, owns the reverb engine
     and answers the host's fixed questions.
 */
@@ -43,10 +46,29 @@ public:
     juce::AudioProcessorValueTreeState& getParameterTree() { return *engine.parameterHandler->parameterTree; }
     Service::PresetManager& getPresetManager() { return *presetManager; }
 
+    /** Meter values in dB for the editor; channel 1 reports channel 0 for a mono input, other channels 0. */
+    float getInputLevel (int channel) const;
+    float getWetLevel (int channel) const;
+    float getDuckingGain (int channel) const;
+
     Zelvor<float> engine;
 
 private:
+    using LevelSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    /** A meter value written by the audio thread and read whole by the editor. */
+    using MeterValue = std::atomic<float>;
+
+    static float readMeter (const std::array<MeterValue, 2>& values, int channel, bool stereo);
+    void updateLevelMeter (LevelSmoother& smoother, MeterValue& published, float level, int numSamples);
+
+    float meterFloorDb = -60.0f;
+    LevelSmoother inputLevelLeft, inputLevelRight, wetLevelLeft, wetLevelRight;
+    std::array<MeterValue, 2> inputLevelDb {};
+    std::array<MeterValue, 2> wetLevelDb {};
+    std::array<MeterValue, 2> duckingGainDb {};
     std::unique_ptr<Service::PresetManager> presetManager;
+    std::atomic<bool> inputIsStereo { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelvorAudioProcessor)
 };

@@ -96,6 +96,7 @@ TEST_F (ParameterModelTest, CreatesFifteenParametersInOrderWithRangesAndDefaults
         EXPECT_EQ (p->getVersionHint(), 1);
         EXPECT_EQ (model.parameterIndices.at (parameterIds[i]), i);
         EXPECT_EQ (model.indices[static_cast<size_t> (i)], i);
+        EXPECT_EQ (model.parameterTree->state.getChild (i).getProperty ("id").toString(), parameterIds[i]);
 
         const auto& range = p->getNormalisableRange();
         EXPECT_FLOAT_EQ (range.start, expected[i].start);

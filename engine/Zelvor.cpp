@@ -1,0 +1,325 @@
+#include "engine/Zelvor.h"
+
+#include "engine/FloatComparison.h"
+#include "engine/Plate.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto fixedBlockLength = static_cast<std::uint64_t> (FixedBlockAdapter::fixedBlockSize);
+
+// The engine's own parameters, in the order their callbacks are registered.
+const char* const engineParameterIds[] = { "predelayMs", "highCut", "lowCut", "mix", "duckingAmount", "duckingSpeed", "tilt" };
+
+template <typename SampleType>
+SampleType finiteOrZero (SampleType x) noexcept
+{
+    return std::isfinite (x) ? x : SampleType (0);
+}
+} // namespace
+
+template <typename SampleType>
+Zelvor<SampleType>::Zelvor (juce::AudioProcessor& processor)
+    : parameterHandler (std::make_shared<ZelvorParameterHandler> (processor)),
+      highCut (juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderLowPass (44100.0, SampleType (20000))),
+      lowCut (juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderHighPass (44100.0, SampleType (20)))
+{
+    algorithms[0] = std::make_unique<Plate<SampleType, 2, 8, 8>> (parameterHandler, fixedBlockLength, algorithmRanges.plateMap);
+    parameterHandler->initiate();
+    mixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
+}
+
+template <typename SampleType>
+Zelvor<SampleType>::~Zelvor() = default;
+
+template <typename SampleType>
+void Zelvor<SampleType>::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    prepareChain (newSpec);
+
+    // Every preparation, not only the first, leaves the chain and the algorithm
+    // as the current parameter values define them.
+    if (! selectingAlgorithm)
+    {
+        initialised = true;
+        setAlgorithm (static_cast<float> (algorithmIndex));
+    }
+
+    const auto blockSize = static_cast<size_t> (maxBlockSize);
+    predelaySamples.assign (blockSize, SampleType (0));
+
+    for (size_t channel = 0; channel < dryChannels.size(); ++channel)
+    {
+        dryChannels[channel].assign (blockSize, SampleType (0));
+        dryPointers[channel] = dryChannels[channel].data();
+    }
+
+    const auto channels = juce::jlimit<size_t> (1, 2, spec.numChannels);
+    dryBlock = juce::dsp::AudioBlock<SampleType> (dryPointers.data(), channels, blockSize);
+    dryBlock.clear();
+
+    mixer.prepare ({ spec.sampleRate, spec.maximumBlockSize, static_cast<juce::uint32> (channels) });
+    predelaySmoother.reset (static_cast<int> (std::floor (0.3f * sampleRate)));
+}
+
+template <typename SampleType>
+void Zelvor<SampleType>::prepareChain (const juce::dsp::ProcessSpec& newSpec)
+{
+    maxBlockSize = newSpec.maximumBlockSize;
+    spec = newSpec;
+    sampleRate = static_cast<SampleType> (spec.sampleRate);
+
+    adapter.prepare (maxBlockSize, static_cast<int> (spec.numChannels));
+
+    auto& model = *parameterHandler;
+    model.sampleRate = static_cast<double> (sampleRate);
+
+    // Smoothed parameters restart from their current values, so a fresh
+    // instance does not sweep up from 0 over its first blocks.
+    const std::pair<std::shared_ptr<juce::SmoothedValue<float>>, float> smoothers[] = {
+        { model.dampingFrequencySmoother, 0.001f },
+        { model.modulationWidthSmoother, 0.01f },
+        { model.highCutSmoother, 0.0001f },
+        { model.tiltSmoother, 0.001f },
+    };
+
+    for (const auto& [smoother, seconds] : smoothers)
+        smoother->reset (static_cast<int> (std::floor (model.sampleRate * seconds)));
+
+    for (const auto& [id, index] : model.parameterIndices)
+        if (const auto smoother = model.smoothers.find (index); smoother != model.smoothers.end())
+            smoother->second->setCurrentAndTargetValue (model.getRawValue (id));
+
+    // Room for the longest predelay, so the line never grows while audio runs.
+    const auto longestPredelay = model.parameterTree->getParameterRange ("predelayMs").end;
+    const auto predelayCapacity = static_cast<int> (std::ceil (longestPredelay * sampleRate / SampleType (1000)));
+
+    for (auto& line : predelay)
+    {
+        line.line->allocate (predelayCapacity + 2);
+        line.setDelay (model.getRawValue ("predelayMs") * sampleRate / SampleType (1000));
+    }
+
+    algorithms[activeAlgorithm]->prepare (spec);
+
+    highCut.prepare (spec);
+    lowCut.prepare (spec);
+
+    tiltFilter.prepare (spec);
+    ducker.prepare (spec);
+}
+
+template <typename SampleType>
+void Zelvor<SampleType>::setAlgorithm (float index)
+{
+    // One algorithm slot: every index selects the Plate.
+    juce::ignoreUnused (index);
+    activeAlgorithm = 0;
+
+    reset();
+    algorithms[activeAlgorithm]->reset();
+
+    parameterHandler->callbacks.clear();
+    registerCallbacks();
+
+    selectingAlgorithm = true;
+    prepare (spec);
+    selectingAlgorithm = false;
+
+    pushCurrentValues();
+}
+
+template <typename SampleType>
+void Zelvor<SampleType>::registerCallbacks()
+{
+    auto& model = *parameterHandler;
+
+    model.addCallback ("predelayMs", [this] (float v) {
+        if (! zelvor::approximatelyEqual (predelaySmoother.getTargetValue(), static_cast<double> (v)))
+            predelaySmoother.setTargetValue (static_cast<double> (v));
+    });
+
+    model.addCallback ("highCut", [this] (float v) {
+        const auto cutoff = std::min (static_cast<SampleType> (std::trunc (v)), highCutLimit());
+        *highCut.state = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderLowPass (sampleRate, cutoff);
+    });
+
+    model.addCallback ("lowCut", [this] (float v) {
+        *lowCut.state = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderHighPass (sampleRate, static_cast<SampleType> (std::trunc (v)));
+    });
+
+    model.addCallback ("mix", [this] (float v) {
+        mixer.setWetMixProportion (juce::jlimit (SampleType (0), SampleType (1), static_cast<SampleType> (v)));
+    });
+
+    model.addCallback ("duckingAmount", [this] (float v) {
+        ducker.setThreshold ((1.0f - v) * -80.0f);
+        ducker.setRatio (1.0f + 19.0f * v);
+    });
+
+    model.addCallback ("duckingSpeed", [this] (float v) {
+        const auto x = (1.0f - v) * 0.9f + 0.1f;
+        ducker.setAttack (200.0f * x);
+        ducker.setRelease (1200.0f * x);
+    });
+
+    model.addCallback ("tilt", [this] (float v) {
+        const auto skew = std::log10 (0.5f) / std::log10 (algorithmRanges.plateMap["tilt_default"]);
+        tiltFilter.setTilt (std::pow (10.0f, std::log10 (v) / skew));
+    });
+}
+
+template <typename SampleType>
+void Zelvor<SampleType>::pushCurrentValues()
+{
+    auto& model = *parameterHandler;
+
+    // Creation order, so "decay" reaches the algorithm before "size".
+    for (const auto index : model.indices)
+    {
+        const auto list = model.callbacks.find (index);
+        if (list == model.callbacks.end() || list->second.empty())
+            continue;
+
+        auto value = model.rawValues[index]->load();
+        if (! std::isfinite (value))
+            continue;
+
+        for (const auto& callback : list->second)
+            callback (value);
+
+        // What was pushed counts as dispatched: the first block repeats none of it.
+        model.lastValues[index] = value;
+    }
+}
+
+template <typename SampleType>
+SampleType Zelvor<SampleType>::highCutLimit() const noexcept
+{
+    // The first-order design turns unstable at half the sample rate.
+    return std::floor (sampleRate * SampleType (0.499));
+}
+
+template <typename SampleType>
+void Zelvor<SampleType>::process (const juce::dsp::ProcessContextReplacing<SampleType>& context)
+{
+    auto& block = context.getOutputBlock();
+    const auto numSamples = block.getNumSamples();
+
+    if (numSamples == 0)
+        return;
+
+    parameterHandler->dispatchParameterChanges();
+
+    // A host block longer than prepared runs in chunks instead of overrunning the buffers.
+    LevelSums sums;
+    const auto chunkLength = static_cast<size_t> (std::max<std::uint64_t> (maxBlockSize, 1));
+
+    for (size_t start = 0; start < numSamples; start += chunkLength)
+        processChunk (block.getSubBlock (start, std::min (chunkLength, numSamples - start)), sums);
+
+    const auto channels = std::min<size_t> (spec.numChannels, 2);
+    const auto n = static_cast<SampleType> (numSamples);
+
+    for (size_t channel = 0; channel < channels; ++channel)
+    {
+        dryRms[channel] = std::sqrt (sums.dry[channel] / n);
+        wetRms[channel] = std::sqrt (sums.wet[channel] / n);
+        meanDuckingGain[channel] = sums.gain[channel] / n;
+    }
+}
+
+template <typename SampleType>
+void Zelvor<SampleType>::processChunk (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums)
+{
+    const auto numSamples = block.getNumSamples();
+    const auto channels = std::min (std::min<size_t> (spec.numChannels, 2), block.getNumChannels());
+
+    // Dry copy; a non-finite input sample is taken as 0 on the wet path.
+    for (size_t channel = 0; channel < channels; ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+        std::copy (samples, samples + numSamples, dryChannels[channel].data());
+
+        for (size_t i = 0; i < numSamples; ++i)
+            samples[i] = finiteOrZero (samples[i]);
+    }
+
+    if (! zelvor::approximatelyEqual (predelaySmoother.getCurrentValue(), predelaySmoother.getTargetValue()))
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+            predelaySamples[i] = static_cast<SampleType> (std::max (0.0, static_cast<double> (sampleRate) * predelaySmoother.getNextValue() / 1000.0));
+
+        for (size_t channel = 0; channel < channels; ++channel)
+        {
+            auto* samples = block.getChannelPointer (channel);
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                samples[i] = predelay[channel].processSample (samples[i]);
+                predelay[channel].setDelay (predelaySamples[i]);
+            }
+        }
+    }
+    else
+    {
+        for (size_t channel = 0; channel < channels; ++channel)
+        {
+            auto* samples = block.getChannelPointer (channel);
+
+            for (size_t i = 0; i < numSamples; ++i)
+                samples[i] = predelay[channel].processSample (samples[i]);
+        }
+    }
+
+    auto& algorithm = *algorithms[activeAlgorithm];
+    adapter.process (block, [&algorithm] (juce::dsp::AudioBlock<SampleType>& fixedBlock) { algorithm.process (fixedBlock); });
+
+    const juce::dsp::ProcessContextReplacing<SampleType> wetContext (block);
+    tiltFilter.process (wetContext);
+    highCut.process (wetContext);
+    lowCut.process (wetContext);
+
+    for (size_t channel = 0; channel < channels; ++channel)
+    {
+        const auto* dry = dryChannels[channel].data();
+        auto* wet = block.getChannelPointer (channel);
+        auto& drySum = sums.dry[channel];
+        auto& wetSum = sums.wet[channel];
+        auto& gainSum = sums.gain[channel];
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto x = finiteOrZero (dry[i]);
+            drySum += x * x;
+            wetSum += wet[i] * wet[i];
+
+            const auto gain = ducker.processSample (static_cast<int> (channel), x);
+            wet[i] *= gain;
+            gainSum += gain;
+        }
+    }
+
+    mixer.pushDrySamples (dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, numSamples));
+    mixer.mixWetSamples (block.getSubsetChannelBlock (0, channels));
+}
+
+template <typename SampleType>
+void Zelvor<SampleType>::reset()
+{
+    if (dryBlock.getNumSamples() > 0)
+        dryBlock.clear();
+
+    for (auto& line : predelay)
+        line.clear();
+
+    algorithms[activeAlgorithm]->reset();
+    highCut.reset();
+    lowCut.reset();
+    tiltFilter.reset();
+    mixer.reset();
+    ducker.reset();
+}
+
+template class Zelvor<float>;

@@ -1,0 +1,100 @@
+#include "processor/ZelvorAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct ProcessorAudioTest : ::testing::Test
+{
+    ZelvorAudioProcessor processor;
+    juce::MidiBuffer midi;
+
+    void prepare (double sampleRate, int blockLength, const juce::AudioChannelSet& set)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        ASSERT_TRUE (processor.setBusesLayout (layout));
+        processor.prepareToPlay (sampleRate, blockLength);
+    }
+
+    // One block with a constant level per channel (a square wave of that RMS).
+    void processLevels (int blockLength, float left, float right)
+    {
+        juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), blockLength);
+        for (int i = 0; i < blockLength; ++i)
+        {
+            const auto sign = (i % 2 == 0) ? 1.0f : -1.0f;
+            buffer.setSample (0, i, sign * left);
+            if (buffer.getNumChannels() > 1)
+                buffer.setSample (1, i, sign * right);
+        }
+        processor.processBlock (buffer, midi);
+    }
+};
+
+float db (float gain) { return 20.0f * std::log10 (gain); }
+} // namespace
+
+TEST_F (ProcessorAudioTest, MetersRiseAtOnceAndFallAlongTheirRamp)
+{
+    prepare (48000.0, 512, juce::AudioChannelSet::stereo());
+    EXPECT_FLOAT_EQ (processor.getInputLevel (0), -60.0f);
+    EXPECT_FLOAT_EQ (processor.getWetLevel (1), -60.0f);
+
+    processLevels (512, 0.5f, 0.25f);
+    EXPECT_NEAR (processor.getInputLevel (0), db (0.5f), 1e-3f);
+    EXPECT_NEAR (processor.getInputLevel (1), db (0.25f), 1e-3f);
+
+    // Silence: the meter keeps its value for the block that starts the fall,
+    // then covers 512 / 12000 of the distance per block.
+    processLevels (512, 0.0f, 0.0f);
+    EXPECT_NEAR (processor.getInputLevel (0), db (0.5f), 1e-3f);
+    processLevels (512, 0.0f, 0.0f);
+    EXPECT_NEAR (processor.getInputLevel (0), db (0.5f) + (-60.0f - db (0.5f)) * 512.0f / 12000.0f, 1e-3f);
+
+    // Each channel decides by its own value: a louder right channel jumps at once.
+    processLevels (512, 0.0f, 0.5f);
+    EXPECT_NEAR (processor.getInputLevel (1), db (0.5f), 1e-3f);
+    EXPECT_LT (processor.getInputLevel (0), db (0.5f) - 1.0f);
+
+    // A new preparation puts every level meter at the floor and keeps the ducking values.
+    const auto ducking = processor.getDuckingGain (0);
+    processor.prepareToPlay (44100.0, 256);
+    for (const auto channel : { 0, 1 })
+    {
+        EXPECT_FLOAT_EQ (processor.getInputLevel (channel), -60.0f);
+        EXPECT_FLOAT_EQ (processor.getWetLevel (channel), -60.0f);
+    }
+    EXPECT_FLOAT_EQ (processor.getDuckingGain (0), ducking);
+}
+
+TEST_F (ProcessorAudioTest, GettersFollowTheChannelRule)
+{
+    EXPECT_FLOAT_EQ (processor.getDuckingGain (0), 0.0f);
+
+    prepare (48000.0, 256, juce::AudioChannelSet::mono());
+    processLevels (256, 0.5f, 0.0f);
+
+    EXPECT_NEAR (processor.getInputLevel (0), db (0.5f), 1e-3f);
+    EXPECT_FLOAT_EQ (processor.getInputLevel (1), processor.getInputLevel (0));
+    EXPECT_FLOAT_EQ (processor.getWetLevel (1), processor.getWetLevel (0));
+    EXPECT_FLOAT_EQ (processor.getDuckingGain (1), processor.getDuckingGain (0));
+
+    for (const auto channel : { 2, -1 })
+    {
+        EXPECT_EQ (processor.getInputLevel (channel), 0.0f);
+        EXPECT_EQ (processor.getWetLevel (channel), 0.0f);
+        EXPECT_EQ (processor.getDuckingGain (channel), 0.0f);
+    }
+}
+
+TEST_F (ProcessorAudioTest, SilenceReadsAsTheFloor)
+{
+    prepare (48000.0, 512, juce::AudioChannelSet::stereo());
+    processLevels (512, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ (processor.getInputLevel (0), -60.0f);
+    EXPECT_FLOAT_EQ (processor.getDuckingGain (0), 0.0f);
+}
