@@ -289,7 +289,8 @@ EffectGui* createProcessorEffectGui()
 void processEffectInstances (AlgorithmContext* const instancesBegin[], const void* instancesEnd)
 {
     for (auto* const* instance = instancesBegin; instance < instancesEnd; ++instance)
-        if (auto* effect = *static_cast<ProcessorEffectParameters* const*> ((*instance)->pluginInstance))
-            effect->process (**instance);
+        if (const auto* field = static_cast<ProcessorEffectParameters* const*> ((*instance)->pluginInstance))
+            if (auto* effect = *field)
+                effect->process (**instance);
 }
 } // namespace zelvor::aax
