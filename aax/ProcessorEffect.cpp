@@ -32,7 +32,8 @@ ProcessorEffectParameters::ProcessorEffectParameters()
 
 ProcessorEffectParameters::~ProcessorEffectParameters()
 {
-    processor->releaseResources();
+    if (prepared)
+        processor->releaseResources();
 }
 
 Result ProcessorEffectParameters::initialise (double newSampleRate, StemFormat input, StemFormat output)
@@ -55,6 +56,7 @@ void ProcessorEffectParameters::prepare (int blockSize)
     preparedBlockSize = blockSize;
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
+    prepared = true;
 }
 
 std::int32_t ProcessorEffectParameters::numberOfParameters() const
