@@ -32,7 +32,8 @@ ProcessorEffectParameters::ProcessorEffectParameters()
 
 ProcessorEffectParameters::~ProcessorEffectParameters()
 {
-    processor->releaseResources();
+    if (prepared)
+        processor->releaseResources();
 }
 
 Result ProcessorEffectParameters::initialise (double newSampleRate, StemFormat input, StemFormat output)
@@ -55,6 +56,7 @@ void ProcessorEffectParameters::prepare (int blockSize)
     preparedBlockSize = blockSize;
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
+    prepared = true;
 }
 
 std::int32_t ProcessorEffectParameters::numberOfParameters() const
@@ -289,7 +291,8 @@ EffectGui* createProcessorEffectGui()
 void processEffectInstances (AlgorithmContext* const instancesBegin[], const void* instancesEnd)
 {
     for (auto* const* instance = instancesBegin; instance < instancesEnd; ++instance)
-        if (auto* effect = *static_cast<ProcessorEffectParameters* const*> ((*instance)->pluginInstance))
-            effect->process (**instance);
+        if (const auto* field = static_cast<ProcessorEffectParameters* const*> ((*instance)->pluginInstance))
+            if (auto* effect = *field)
+                effect->process (**instance);
 }
 } // namespace zelvor::aax

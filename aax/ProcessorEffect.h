@@ -64,6 +64,7 @@ private:
     mutable juce::MemoryBlock pendingChunk;
     double sampleRate = 44100.0;
     int preparedBlockSize = 1024;
+    bool prepared = false;
 
     JUCE_DECLARE_NON_COPYABLE (ProcessorEffectParameters)
 };
