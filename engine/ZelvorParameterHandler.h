@@ -67,7 +67,8 @@ public:
     std::shared_ptr<juce::SmoothedValue<float>> tiltSmoother;
     double sampleRate = 44100.0;
     AlgorithmRanges algorithmRanges;
-    float displayAlgorithm = 2.0f;
+    /** Written by the text functions, which a host may call from several threads at once. */
+    std::atomic<float> displayAlgorithm { 2.0f };
 
 private:
     /** Reads an index's raw value, falling back to the last finite value seen. */

@@ -13,4 +13,10 @@ namespace Service
     missing.
 */
 juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::Identifier& treeType);
+
+/** Reads the XML of a host state block as juce::AudioProcessor::getXmlFromBinary
+    does, except that text which is not valid UTF-8 gives nothing: it is no
+    well-formed XML, and JUCE's parser reads past the end of such text.
+*/
+std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeInBytes);
 } // namespace Service

@@ -143,7 +143,7 @@ void ZelvorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZelvorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = Service::xmlFromStateBlock (data, sizeInBytes);
 
     if (xml == nullptr)
         return;
