@@ -18,63 +18,6 @@ namespace
         std::cerr << "Invalid input: " << reason << std::endl;
     }
 
-    // JUCE's number reader overflows an int while it reads an exponent of ten
-    // or more digits. Such a number lies far outside the float range, or is 0:
-    // its value is settled here, and the text never reaches that reader.
-    std::optional<float> valueOfTenDigitExponent (const juce::String& text)
-    {
-        auto p = text.getCharPointer().findEndOfWhitespace();
-        auto negative = false;
-
-        if (*p == '-' || *p == '+')
-            negative = p.getAndAdvance() == '-';
-
-        auto digitsFound = false;
-        auto nonZero = false;
-
-        for (auto pointFound = false;; ++p)
-        {
-            if (p.isDigit())
-            {
-                digitsFound = true;
-                nonZero = nonZero || *p != '0';
-            }
-            else if (*p == '.' && ! pointFound)
-            {
-                pointFound = true;
-            }
-            else
-            {
-                break;
-            }
-        }
-
-        if (! digitsFound || (*p != 'e' && *p != 'E'))
-            return {};
-
-        ++p;
-        auto negativeExponent = false;
-
-        if (*p == '-' || *p == '+')
-            negativeExponent = p.getAndAdvance() == '-';
-
-        while (*p == '0')
-            ++p;
-
-        auto exponentDigits = 0;
-
-        for (; p.isDigit(); ++p)
-            ++exponentDigits;
-
-        if (exponentDigits < 10)
-            return {};
-
-        if (! nonZero || negativeExponent)
-            return 0.0f;
-
-        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    }
-
     // Decay position to seconds follows a power curve through the range's default at 0.5.
     struct DecayCurve
     {
@@ -102,6 +45,60 @@ namespace
         return centreText;
     }
 } // namespace
+
+std::optional<float> valueOfHugeExponent (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    auto negative = false;
+
+    if (*p == '-' || *p == '+')
+        negative = p.getAndAdvance() == '-';
+
+    auto digitsFound = false;
+    auto nonZero = false;
+
+    for (auto pointFound = false;; ++p)
+    {
+        if (p.isDigit())
+        {
+            digitsFound = true;
+            nonZero = nonZero || *p != '0';
+        }
+        else if (*p == '.' && ! pointFound)
+        {
+            pointFound = true;
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    if (! digitsFound || (*p != 'e' && *p != 'E'))
+        return {};
+
+    ++p;
+    auto negativeExponent = false;
+
+    if (*p == '-' || *p == '+')
+        negativeExponent = p.getAndAdvance() == '-';
+
+    while (*p == '0')
+        ++p;
+
+    auto exponentDigits = 0;
+
+    for (; p.isDigit(); ++p)
+        ++exponentDigits;
+
+    if (exponentDigits < 10)
+        return {};
+
+    if (! nonZero || negativeExponent)
+        return 0.0f;
+
+    return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+}
 
 float skewForCentre (float start, float end, float centre, float proportion)
 {
@@ -142,7 +139,7 @@ float parseFloat (const juce::String& text)
 
 float parseFrameworkFloat (const juce::String& text)
 {
-    const auto settled = valueOfTenDigitExponent (text);
+    const auto settled = valueOfHugeExponent (text);
     const auto value = settled.has_value() ? *settled : text.getFloatValue();
 
     if (std::isfinite (value))

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 class ZelvorParameterHandler;
 
 /** Display texts of the parameters and their inverses. */
@@ -14,6 +16,13 @@ float skewForCentre (float start, float end, float centre, float proportion);
     and one "Invalid input: " line on the error stream.
 */
 float parseFloat (const juce::String& text);
+
+/** The value of a text whose leading number has an exponent of ten or more
+    digits: infinite, or 0 for a zero or a negative exponent. JUCE's number
+    reader overflows an int on such a text, so it must never see one. Nothing
+    for any other text.
+*/
+std::optional<float> valueOfHugeExponent (const juce::String& text);
 
 /** JUCE's own text-to-value conversion, refusing non-finite numbers like parseFloat. */
 float parseFrameworkFloat (const juce::String& text);

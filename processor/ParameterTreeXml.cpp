@@ -1,5 +1,7 @@
 #include "processor/ParameterTreeXml.h"
 
+#include "engine/ParameterTexts.h"
+
 #include <cmath>
 
 namespace Service
@@ -12,11 +14,27 @@ juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::I
     auto tree = juce::ValueTree::fromXml (xml);
     static const juce::Identifier valueProperty ("value");
 
+    // JUCE reads the value as a number again; a huge exponent must not reach it.
     for (auto child : tree)
-        if (child.hasProperty (valueProperty) && ! std::isfinite (static_cast<double> (child[valueProperty])))
+        if (child.hasProperty (valueProperty)
+            && (ParameterTexts::valueOfHugeExponent (child[valueProperty].toString()).has_value()
+                || ! std::isfinite (static_cast<double> (child[valueProperty]))))
             child.removeProperty (valueProperty, nullptr);
 
     return tree;
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
+{
+    auto afterDeclaration = text.trimStart();
+
+    if (afterDeclaration.startsWith ("<?xml"))
+        afterDeclaration = afterDeclaration.fromFirstOccurrenceOf ("?>", false, false);
+
+    if (afterDeclaration.contains ("<?") || afterDeclaration.containsIgnoreCase ("<!DOCTYPE"))
+        return {};
+
+    return juce::parseXML (text);
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeInBytes)
@@ -37,6 +55,6 @@ std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeI
     if (! juce::CharPointer_UTF8::isValidString (text, numBytes))
         return {};
 
-    return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+    return parseXmlText (juce::String::fromUTF8 (text, numBytes));
 }
 } // namespace Service

@@ -9,14 +9,24 @@ namespace Service
     Gives an invalid tree when the element's tag is not the tree's type
     (compared without regard to letter case), so that foreign XML can never
     replace the tree. A child's "value" that does not read as a finite number
-    is dropped: that parameter then takes its default, as if the value were
+    is dropped (so is one whose exponent has ten or more digits, which JUCE
+    cannot read): that parameter then takes its default, as if the value were
     missing.
 */
 juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::Identifier& treeType);
 
+/** Parses the XML text of a host state or a preset file. Text with a document
+    type declaration, or with a processing instruction other than the leading
+    XML declaration, gives nothing: the system writes neither, and JUCE's parser
+    can loop forever on both (on entities that refer to others, and on a
+    processing instruction followed by text inside an element).
+*/
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
+
 /** Reads the XML of a host state block as juce::AudioProcessor::getXmlFromBinary
-    does, except that text which is not valid UTF-8 gives nothing: it is no
-    well-formed XML, and JUCE's parser reads past the end of such text.
+    does, through parseXmlText, except that text which is not valid UTF-8 gives
+    nothing: it is no well-formed XML, and JUCE's parser reads past the end of
+    such text.
 */
 std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeInBytes);
 } // namespace Service

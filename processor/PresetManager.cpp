@@ -156,9 +156,9 @@ void PresetManager::loadPreset (const juce::String& name)
     if (! file.existsAsFile())
         return;
 
-    // Parsed from the text, so that no declaration in the file makes the
-    // parser read other files; text that is not UTF-8 reads as Windows-1252.
-    const auto xml = juce::parseXML (file.loadFileAsString());
+    // Parsed from the text, so that the parser never reads other files; text
+    // that is not UTF-8 reads as Windows-1252.
+    const auto xml = parseXmlText (file.loadFileAsString());
 
     if (xml == nullptr)
         return;

@@ -68,7 +68,7 @@ stage_tsan() {
 }
 
 stage_fuzz() {
-    local targets=(state preset text) passed=0 failed=0 target pids=() out
+    local targets=(state preset text) passed=0 failed=0 target pids=() out dictionary
     echo "=== libFuzzer: ${fuzz_seconds} s per target"
     if ! cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -84,7 +84,9 @@ stage_fuzz() {
     # committed one only seeds the run. Crashing inputs land in $out.
     for target in "${targets[@]}"; do
         mkdir -p "$out/$target/corpus"
-        build/fuzz/tests/fuzz/zelvor_fuzz_$target \
+        dictionary=()
+        [ "$target" = text ] || dictionary=(-dict=tests/fuzz/xml.dict)
+        build/fuzz/tests/fuzz/zelvor_fuzz_$target "${dictionary[@]}" \
             -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=16384 \
             -print_final_stats=1 -artifact_prefix="$out/$target/" \
             "$out/$target/corpus" "tests/fuzz/corpus/$target" >"$out/$target/log" 2>&1 &

@@ -33,6 +33,12 @@ juce::MemoryBlock stateOf (ZelvorAudioProcessor& processorToSave)
     return block;
 }
 
+juce::String textOf (const juce::MemoryBlock& block)
+{
+    return block.getSize() > 8 ? juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9)
+                               : juce::String();
+}
+
 void restoreDefaults (ZelvorAudioProcessor& processorToReset)
 {
     const auto& defaults = instance().defaults;
@@ -70,7 +76,7 @@ void requireParametersInRange (ZelvorAudioProcessor& processorToCheck)
 void requireUnchanged (const juce::MemoryBlock& before, const juce::MemoryBlock& after, const char* what)
 {
     if (before != after)
-        fail (juce::String ("the state changed after a refused ") + what + ":\n" + before.toString() + "\n" + after.toString());
+        fail (juce::String ("the state changed after a refused ") + what + ":\n" + textOf (before) + "\n" + textOf (after));
 }
 
 void fail (const juce::String& message)

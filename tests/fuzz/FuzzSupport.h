@@ -17,6 +17,9 @@ ZelvorAudioProcessor& processor();
 /** The processor's state block, as a host saves it. */
 juce::MemoryBlock stateOf (ZelvorAudioProcessor& processor);
 
+/** The XML text of a state block, for messages. */
+juce::String textOf (const juce::MemoryBlock& block);
+
 /** Makes the state what it was right after construction again. */
 void restoreDefaults (ZelvorAudioProcessor& processor);
 

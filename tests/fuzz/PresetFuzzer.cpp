@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "processor/ParameterTreeXml.h"
 #include "processor/PresetManager.h"
 
 #include <cstddef>
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     presets.manager.loadPreset (presetName);
     const auto after = FuzzSupport::stateOf (processor);
 
-    const auto xml = juce::XmlDocument::parse (juce::String::createStringFromData (data, static_cast<int> (size)));
+    const auto xml = Service::parseXmlText (juce::String::createStringFromData (data, static_cast<int> (size)));
 
     if (! FuzzSupport::isParameterTree (xml.get()))
     {

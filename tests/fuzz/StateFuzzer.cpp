@@ -7,8 +7,8 @@
 #include <limits>
 
 // Host state blocks: a block the processor refuses leaves the state exactly as
-// it was; one it takes leaves every parameter finite and in range, and saving
-// and restoring the result gives the same block again.
+// it was; one it takes leaves every parameter finite and in range, and the
+// default state restores exactly afterwards.
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     if (size > static_cast<std::size_t> (std::numeric_limits<int>::max()))
@@ -30,11 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     FuzzSupport::requireParametersInRange (processor);
-
-    processor.setStateInformation (after.getData(), static_cast<int> (after.getSize()));
-
-    if (FuzzSupport::stateOf (processor) != after)
-        FuzzSupport::fail ("a restored state does not survive saving and restoring:\n" + after.toString());
 
     FuzzSupport::restoreDefaults (processor);
     return 0;

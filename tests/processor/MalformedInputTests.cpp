@@ -27,14 +27,15 @@ juce::MemoryBlock stateOf (ZelvorAudioProcessor& processor)
     return block;
 }
 
-TEST (MalformedInput, StateWhoseTextIsNotUtf8IsRefused)
+TEST (MalformedInput, StateThatJuceCannotParseSafelyIsRefused)
 {
     ZelvorAudioProcessor processor;
     const auto before = stateOf (processor);
 
-    // Well-formed but for the bytes that are not UTF-8; the last one is a lead
-    // byte whose sequence would run past the end of the text.
+    // Bytes that are not UTF-8 (the last one a lead byte whose sequence would
+    // run past the end of the text), and a processing instruction between texts.
     for (const auto* text : { "<Parameters presetName=\"\xff\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>",
+                              "<Parameters presetName=\"\">e<?pi?>e<PARAM id=\"mix\" value=\"0.9\"/></Parameters>",
                               "<Parameters presetName=\"\x8e\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>",
                               "<Parameters><PARAM id=\"mix\" value=\"0.9\"/></Parameters>\xe2" })
     {
@@ -71,17 +72,29 @@ protected:
     std::unique_ptr<Service::PresetManager> manager;
 };
 
-TEST_F (MalformedPresetTest, PresetFileCannotMakeTheParserReadAnotherFile)
+TEST_F (MalformedPresetTest, PresetFilesThatJuceCannotParseSafelyAreRefused)
 {
-    const juce::String preset = "<?xml version=\"1.0\"?>\n<!DOCTYPE Parameters SYSTEM \"declarations.dtd\">\n"
-                                "<Parameters presetName=\"\"><PARAM id=\"mix\" value=\"&level;\"/></Parameters>\n";
-    writeUserPreset ("Outside", juce::MemoryBlock (preset.toRawUTF8(), preset.getNumBytesAsUTF8()));
+    ASSERT_TRUE (scratch.folder.getChildFile ("User Presets").createDirectory().wasOk());
     ASSERT_TRUE (scratch.folder.getChildFile ("User Presets/declarations.dtd").replaceWithText ("<!ENTITY level \"0.9\">"));
 
-    manager->loadPreset ("Outside");
+    // A declaration that would make the parser read another file, entities
+    // that refer to one another, and a processing instruction between texts.
+    const juce::String presets[] = {
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Parameters SYSTEM \"declarations.dtd\">\n"
+        "<Parameters presetName=\"\"><PARAM id=\"mix\" value=\"&level;\"/></Parameters>\n",
+        "<!doctype Parameters [<!ENTITY a \"&b;x\"><!ENTITY b \"&a;y\">]>\n"
+        "<Parameters presetName=\"&a;\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>\n",
+        "<Parameters presetName=\"\">e<?pi?>e<PARAM id=\"mix\" value=\"0.9\"/></Parameters>",
+    };
 
-    EXPECT_EQ (manager->getCurrentPreset(), "Outside");
-    EXPECT_NE (processor.value ("mix"), 0.9f);
+    for (const auto& preset : presets)
+    {
+        writeUserPreset ("Refused", juce::MemoryBlock (preset.toRawUTF8(), preset.getNumBytesAsUTF8()));
+        manager->loadPreset ("Refused");
+
+        EXPECT_EQ (manager->getCurrentPreset(), "") << preset;
+        EXPECT_FLOAT_EQ (processor.value ("mix"), 0.333f) << preset;
+    }
 }
 
 TEST_F (MalformedPresetTest, PresetFileInWindows1252Loads)
@@ -93,6 +106,20 @@ TEST_F (MalformedPresetTest, PresetFileInWindows1252Loads)
 
     EXPECT_FLOAT_EQ (processor.value ("mix"), 0.7f);
     EXPECT_EQ (manager->getCurrentPreset(), "Cafe");
+}
+
+TEST_F (MalformedPresetTest, ValueWithAnExponentOfTenOrMoreDigitsTakesTheDefault)
+{
+    processor.setValue ("mix", 0.5f);
+    const juce::String preset = "<Parameters presetName=\"\"><PARAM id=\"mix\" value=\"4e99999999999\"/>"
+                                "<PARAM id=\"decay\" value=\"0.25\"/></Parameters>";
+    writeUserPreset ("Huge", juce::MemoryBlock (preset.toRawUTF8(), preset.getNumBytesAsUTF8()));
+
+    manager->loadPreset ("Huge");
+
+    EXPECT_EQ (manager->getCurrentPreset(), "Huge");
+    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.333f);
+    EXPECT_FLOAT_EQ (processor.value ("decay"), 0.25f);
 }
 
 TEST (MalformedInput, TextWithAnExponentOfTenOrMoreDigitsIsSettledWithoutJuce)
