@@ -24,8 +24,48 @@ juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::I
     return tree;
 }
 
+namespace
+{
+/** True when every numeric character reference ("&#...;") is well formed: JUCE's
+    parser steps past the end of the text on some that are not, and turns
+    others into characters that are not valid.
+*/
+bool characterReferencesAreWellFormed (const juce::String& text)
+{
+    for (auto start = text.indexOf ("&#"); start >= 0; start = text.indexOf (start + 2, "&#"))
+    {
+        auto p = text.getCharPointer() + (start + 2);
+        const auto hexadecimal = *p == 'x' || *p == 'X';
+
+        if (hexadecimal)
+            ++p;
+
+        juce::int64 code = 0;
+        auto digits = 0;
+
+        for (; digits < 8; ++digits, ++p)
+        {
+            const auto digit = hexadecimal ? juce::CharacterFunctions::getHexDigitValue (*p)
+                                           : (juce::CharacterFunctions::isDigit (*p) ? static_cast<int> (*p - '0') : -1);
+            if (digit < 0)
+                break;
+
+            code = code * (hexadecimal ? 16 : 10) + digit;
+        }
+
+        if (digits == 0 || *p != ';' || code == 0 || code > 0x10ffff)
+            return false;
+    }
+
+    return true;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
+    if (! characterReferencesAreWellFormed (text))
+        return {};
+
     auto afterDeclaration = text.trimStart();
 
     if (afterDeclaration.startsWith ("<?xml"))

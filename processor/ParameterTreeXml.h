@@ -16,10 +16,12 @@ namespace Service
 juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::Identifier& treeType);
 
 /** Parses the XML text of a host state or a preset file. Text with a document
-    type declaration, or with a processing instruction other than the leading
-    XML declaration, gives nothing: the system writes neither, and JUCE's parser
-    can loop forever on both (on entities that refer to others, and on a
-    processing instruction followed by text inside an element).
+    type declaration, with a processing instruction other than the leading XML
+    declaration, or with a numeric character reference that is not well formed
+    gives nothing: the system writes none of these, and JUCE's parser loops
+    forever on the first two (on entities that refer to others, and on a
+    processing instruction followed by text inside an element) and reads past
+    the end of the text on the third.
 */
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 

@@ -44,10 +44,10 @@ TEST (MalformedInput, StateThatJuceCannotParseSafelyIsRefused)
         EXPECT_EQ (stateOf (processor), before) << text;
     }
 
-    const auto valid = stateBlockWith ("<Parameters presetName=\"S\xc3\xa9jour\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>");
+    const auto valid = stateBlockWith ("<Parameters presetName=\"S\xc3\xa9jour&#10;&#x41;\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>");
     processor.setStateInformation (valid.getData(), static_cast<int> (valid.getSize()));
     EXPECT_FLOAT_EQ (processor.getParameterTree().getRawParameterValue ("mix")->load(), 0.9f);
-    EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), juce::String::fromUTF8 ("S\xc3\xa9jour"));
+    EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), juce::String::fromUTF8 ("S\xc3\xa9jour\nA"));
 }
 
 class MalformedPresetTest : public ::testing::Test
@@ -85,6 +85,8 @@ TEST_F (MalformedPresetTest, PresetFilesThatJuceCannotParseSafelyAreRefused)
         "<!doctype Parameters [<!ENTITY a \"&b;x\"><!ENTITY b \"&a;y\">]>\n"
         "<Parameters presetName=\"&a;\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>\n",
         "<Parameters presetName=\"\">e<?pi?>e<PARAM id=\"mix\" value=\"0.9\"/></Parameters>",
+        "<Parameters presetName=\"&#x41\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>&#x",
+        "<Parameters presetName=\"&#1114112;\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>",
     };
 
     for (const auto& preset : presets)
