@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include <atomic>
 #include <thread>
 
@@ -86,6 +89,30 @@ bool hasDisplay()
 {
     return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
 }
+
+/** The user's pointer, driven through the display's test extension. */
+class Pointer
+{
+public:
+    Pointer() : display (XOpenDisplay (nullptr)) {}
+    ~Pointer() { XCloseDisplay (display); }
+
+    void click (juce::Point<int> screenPosition)
+    {
+        XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+        XFlush (display);
+        runMessagesFor (150);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XFlush (display);
+        runMessagesFor (60);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XFlush (display);
+        runMessagesFor (400);
+    }
+
+private:
+    Display* display;
+};
 } // namespace
 
 TEST (HostEditor, OpensResizesAndClosesWhileAudioRuns)
@@ -154,4 +181,55 @@ TEST (HostEditor, OpensResizesAndClosesWhileAudioRuns)
     }
 
     plugin->releaseResources();
+}
+
+TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "the editor window needs an X display";
+
+    const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto userPresets = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                 .getChildFile ("Vantrel Effects/Zelvor Plate/Presets/User Presets");
+    ASSERT_TRUE (userPresets.isAChildOf (tempFolder))
+        << "Run the tests with HOME set to a scratch folder below the temporary folder";
+
+    // Two presets that differ in their mix; names of their own, as other tests share the folder.
+    ASSERT_TRUE (userPresets.createDirectory());
+    const auto first = userPresets.getChildFile ("Host Editor A.zelpreset");
+    const auto second = userPresets.getChildFile ("Host Editor B.zelpreset");
+    ASSERT_TRUE (first.replaceWithText (R"(<Parameters><PARAM id="mix" value="0.8"/></Parameters>)"));
+    ASSERT_TRUE (second.replaceWithText (R"(<Parameters><PARAM id="mix" value="0.2"/></Parameters>)"));
+
+    auto plugin = PluginHost::instantiate (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    auto* mix = plugin->getParameters()[0];
+    ASSERT_EQ (mix->getName (100), "mix");
+
+    auto* editor = plugin->createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+    auto window = std::make_unique<HostWindow> (editor);
+    runMessagesFor (300);
+
+    // The bar's list box lies at (59, 4, 226, 30) in the bar at (15, 15); the
+    // open list shows the "USER PRESETS" heading and then the user presets in
+    // listing order, rows of 25 pixels, the first centred 91 pixels down.
+    const auto origin = editor->getScreenPosition();
+    Pointer pointer;
+    pointer.click (origin + juce::Point<int> (600, 100)); // into the window first, as a user would
+    pointer.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15));
+    juce::StringArray listed;
+    for (const auto& file : userPresets.findChildFiles (juce::File::findFiles, false, "*.zelpreset"))
+        listed.add (file.getFileNameWithoutExtension());
+    listed.sort (true);
+    const auto row = listed.indexOf ("Host Editor A");
+    pointer.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
+    runMessagesFor (200);
+
+    EXPECT_NEAR (mix->getValue(), 0.8f, 1.0e-3f);
+
+    window.reset();
+    runMessagesFor (50);
+    first.deleteFile();
+    second.deleteFile();
 }
