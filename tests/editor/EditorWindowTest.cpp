@@ -143,22 +143,25 @@ TEST_F (EditorTest, HelpModeShowsTipsAndNudgesThePointer)
     if (! hasDisplay())
         GTEST_SKIP() << "moving the pointer needs an X display";
 
+    // Each switch on nudges the pointer one pixel down; the position is read
+    // right before, as other tests share the display and its pointer.
     auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     mouse.setScreenPosition ({ 200.0f, 200.0f });
-    const auto start = mouse.getScreenPosition();
-
     auto& toggle = editor->helpModeToggle;
 
+    auto before = mouse.getScreenPosition();
     toggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (mouse.getScreenPosition(), before.translated (0.0f, 1.0f));
     ASSERT_NE (editor->tooltipWindow, nullptr);
     EXPECT_EQ (editor->tooltipWindow->getParentComponent(), editor.get());
 
     toggle.setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (editor->tooltipWindow, nullptr);
 
+    before = mouse.getScreenPosition();
     toggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (mouse.getScreenPosition(), before.translated (0.0f, 1.0f));
     EXPECT_NE (editor->tooltipWindow, nullptr);
-    EXPECT_EQ (mouse.getScreenPosition(), start.translated (0.0f, 2.0f));
 
     // Closing the editor in help mode takes the tooltip window with it; a new one starts without.
     editor.reset();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -97,20 +99,56 @@ public:
     Pointer() : display (XOpenDisplay (nullptr)) {}
     ~Pointer() { XCloseDisplay (display); }
 
-    void click (juce::Point<int> screenPosition)
+    /** Clicks at the screen position; false when the click may have gone
+        elsewhere: other tests share the display, and may move the pointer or
+        cover this test's windows meanwhile.
+    */
+    bool click (juce::Point<int> screenPosition)
     {
         XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
         XFlush (display);
         runMessagesFor (150);
+        const auto pressedOnTarget = isOverOurWindow (screenPosition);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XFlush (display);
         runMessagesFor (60);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XFlush (display);
+        const auto releasedOnTarget = isOverOurWindow (screenPosition);
         runMessagesFor (400);
+        return pressedOnTarget && releasedOnTarget;
     }
 
 private:
+    /** Whether the pointer is at the position, over a top-level window of
+        this process: the host's window or the plug-in's drop-down list.
+    */
+    bool isOverOurWindow (juce::Point<int> screenPosition) const
+    {
+        Window root, child;
+        int x = 0, y = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+
+        if (juce::Point<int> (x, y) != screenPosition || child == None)
+            return false;
+
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty (display, child, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                            &type, &format, &count, &remaining, &data);
+
+        const auto ours = data != nullptr && count == 1 && format == 32
+                       && *reinterpret_cast<unsigned long*> (data) == (unsigned long) getpid();
+
+        if (data != nullptr)
+            XFree (data);
+
+        return ours;
+    }
+
     Display* display;
 };
 } // namespace
@@ -188,48 +226,76 @@ TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
     if (! hasDisplay())
         GTEST_SKIP() << "the editor window needs an X display";
 
+    // Other tests share HOME and clear the maker folder below it: a module
+    // loaded by this process from now on finds its presets below a home of
+    // this test's own.
     const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    const auto userPresets = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                                 .getChildFile ("Vantrel Effects/Zelvor Plate/Presets/User Presets");
-    ASSERT_TRUE (userPresets.isAChildOf (tempFolder))
+    const auto ownHome = tempFolder.getNonexistentChildFile ("zelvor-host-editor-home", {});
+    const std::string sharedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {}).toStdString();
+    setenv ("HOME", ownHome.getFullPathName().toRawUTF8(), 1);
+
+    // The processor names its presets folder when it is made.
+    ::testing::internal::CaptureStdout();
+    auto plugin = PluginHost::instantiate (48000.0, 512);
+    const auto printed = juce::String (::testing::internal::GetCapturedStdout());
+    setenv ("HOME", sharedHome.c_str(), 1);
+    ASSERT_NE (plugin, nullptr);
+
+    const juce::File presetsFolder (printed.fromFirstOccurrenceOf ("defaultDirectory: ", false, false).upToFirstOccurrenceOf ("\n", false, false));
+    ASSERT_TRUE (presetsFolder.isAChildOf (tempFolder))
         << "Run the tests with HOME set to a scratch folder below the temporary folder";
 
-    // Two presets that differ in their mix; names of their own, as other tests share the folder.
+    // Two presets that differ in their mix; names of their own, should the folder be shared.
+    const auto userPresets = presetsFolder.getChildFile ("User Presets");
     ASSERT_TRUE (userPresets.createDirectory());
     const auto first = userPresets.getChildFile ("Host Editor A.zelpreset");
     const auto second = userPresets.getChildFile ("Host Editor B.zelpreset");
     ASSERT_TRUE (first.replaceWithText (R"(<Parameters><PARAM id="mix" value="0.8"/></Parameters>)"));
     ASSERT_TRUE (second.replaceWithText (R"(<Parameters><PARAM id="mix" value="0.2"/></Parameters>)"));
 
-    auto plugin = PluginHost::instantiate (48000.0, 512);
-    ASSERT_NE (plugin, nullptr);
     auto* mix = plugin->getParameters()[0];
     ASSERT_EQ (mix->getName (100), "mix");
 
-    auto* editor = plugin->createEditorIfNeeded();
-    ASSERT_NE (editor, nullptr);
-    auto window = std::make_unique<HostWindow> (editor);
-    runMessagesFor (300);
-
-    // The bar's list box lies at (59, 4, 226, 30) in the bar at (15, 15); the
-    // open list shows the "USER PRESETS" heading and then the user presets in
-    // listing order, rows of 25 pixels, the first centred 91 pixels down.
-    const auto origin = editor->getScreenPosition();
-    Pointer pointer;
-    pointer.click (origin + juce::Point<int> (600, 100)); // into the window first, as a user would
-    pointer.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15));
     juce::StringArray listed;
     for (const auto& file : userPresets.findChildFiles (juce::File::findFiles, false, "*.zelpreset"))
         listed.add (file.getFileNameWithoutExtension());
     listed.sort (true);
     const auto row = listed.indexOf ("Host Editor A");
-    pointer.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
-    runMessagesFor (200);
 
+    // A click that something else disturbed is tried again in a new window.
+    auto undisturbed = false;
+
+    for (int attempt = 0; attempt < 5 && ! undisturbed; ++attempt)
+    {
+        mix->setValueNotifyingHost (mix->getDefaultValue());
+
+        auto* editor = plugin->createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr);
+        auto window = std::make_unique<HostWindow> (editor);
+        runMessagesFor (300);
+
+        // The bar's list box lies at (59, 4, 226, 30) in the bar at (15, 15);
+        // the open list shows the "USER PRESETS" heading and then the user
+        // presets in listing order, rows of 25 pixels, the first centred 91
+        // pixels down. A click into the window comes first, as a user's would.
+        const auto origin = editor->getScreenPosition();
+        Pointer pointer;
+        undisturbed = pointer.click (origin + juce::Point<int> (600, 100))
+                   && pointer.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15))
+                   && pointer.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
+
+        // The pick reaches the host's copy of the parameter through the plug-in's controller.
+        for (int wait = 0; wait < 50 && std::abs (mix->getValue() - 0.8f) > 1.0e-3f; ++wait)
+            runMessagesFor (100);
+
+        window.reset();
+        runMessagesFor (50);
+    }
+
+    EXPECT_TRUE (undisturbed);
     EXPECT_NEAR (mix->getValue(), 0.8f, 1.0e-3f);
 
-    window.reset();
-    runMessagesFor (50);
     first.deleteFile();
     second.deleteFile();
+    ownHome.deleteRecursively();
 }
