@@ -92,12 +92,14 @@ bool hasDisplay()
     return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
 }
 
-/** The user's pointer, driven through the display's test extension. */
-class Pointer
+/** The display as the user sees it: a pointer driven through the display's
+    test extension, and how many of this process's windows are on show.
+*/
+class DisplayUnderTest
 {
 public:
-    Pointer() : display (XOpenDisplay (nullptr)) {}
-    ~Pointer() { XCloseDisplay (display); }
+    DisplayUnderTest() : display (XOpenDisplay (nullptr)) {}
+    ~DisplayUnderTest() { XCloseDisplay (display); }
 
     /** Clicks at the screen position; false when the click may have gone
         elsewhere: other tests share the display, and may move the pointer or
@@ -119,6 +121,33 @@ public:
         return pressedOnTarget && releasedOnTarget;
     }
 
+    /** How many top-level windows of this process are on show, the host's and the plug-in's. */
+    int countOurWindowsOnShow() const
+    {
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+            return 0;
+
+        auto onShow = 0;
+
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+
+            if (isOurs (children[i]) && XGetWindowAttributes (display, children[i], &attributes) != 0
+                && attributes.map_state == IsViewable)
+                ++onShow;
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        return onShow;
+    }
+
 private:
     /** Whether the pointer is at the position, over a top-level window of
         this process: the host's window or the plug-in's drop-down list.
@@ -130,14 +159,17 @@ private:
         unsigned int mask = 0;
         XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &windowX, &windowY, &mask);
 
-        if (juce::Point<int> (x, y) != screenPosition || child == None)
-            return false;
+        return juce::Point<int> (x, y) == screenPosition && child != None && isOurs (child);
+    }
 
+    /** Whether the window was made by this process. */
+    bool isOurs (Window window) const
+    {
         Atom type = None;
         int format = 0;
         unsigned long count = 0, remaining = 0;
         unsigned char* data = nullptr;
-        XGetWindowProperty (display, child, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+        XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
                             &type, &format, &count, &remaining, &data);
 
         const auto ours = data != nullptr && count == 1 && format == 32
@@ -279,10 +311,10 @@ TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
         // presets in listing order, rows of 25 pixels, the first centred 91
         // pixels down. A click into the window comes first, as a user's would.
         const auto origin = editor->getScreenPosition();
-        Pointer pointer;
-        undisturbed = pointer.click (origin + juce::Point<int> (600, 100))
-                   && pointer.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15))
-                   && pointer.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
+        DisplayUnderTest screen;
+        undisturbed = screen.click (origin + juce::Point<int> (600, 100))
+                   && screen.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15))
+                   && screen.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
 
         // The pick reaches the host's copy of the parameter through the plug-in's controller.
         for (int wait = 0; wait < 50 && std::abs (mix->getValue() - 0.8f) > 1.0e-3f; ++wait)
@@ -298,4 +330,40 @@ TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
     first.deleteFile();
     second.deleteFile();
     ownHome.deleteRecursively();
+}
+
+TEST (HostEditor, SaveDialogClosesWithTheEditor)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "the editor window needs an X display";
+
+    auto plugin = PluginHost::instantiate (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    // A click that something else disturbed is tried again in a new window.
+    auto dialogOpened = false;
+
+    for (int attempt = 0; attempt < 5 && ! dialogOpened; ++attempt)
+    {
+        auto* editor = plugin->createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr);
+        auto window = std::make_unique<HostWindow> (editor);
+        runMessagesFor (300);
+
+        // Save lies at (288, 0, 38, 38) in the bar at (15, 15); its dialog
+        // is a window of its own next to the host's.
+        DisplayUnderTest screen;
+        const auto windowsBefore = screen.countOurWindowsOnShow();
+        screen.click (editor->getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
+        runMessagesFor (300);
+        dialogOpened = screen.countOurWindowsOnShow() == windowsBefore + 1;
+
+        // Closing the editor with the dialog open ends the dialog too.
+        window.reset();
+        runMessagesFor (300);
+        EXPECT_EQ (screen.countOurWindowsOnShow(), windowsBefore - 1);
+    }
+
+    EXPECT_TRUE (dialogOpened);
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
 }
