@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -74,15 +75,19 @@ private:
     std::thread thread;
 };
 
-/** A plain top-level window holding the plug-in's editor, as a DAW shows it. */
+/** A plain top-level window holding the plug-in's editor, as a DAW shows it.
+    The window tests run side by side on one 1920 x 1080 display, each in a
+    place of its own, so that their windows do not cover each other.
+*/
 class HostWindow : public juce::DocumentWindow
 {
 public:
-    explicit HostWindow (juce::AudioProcessorEditor* editor)
+    HostWindow (juce::AudioProcessorEditor* editor, juce::Point<int> position)
         : juce::DocumentWindow ("Zelvor Plate", juce::Colours::black, 0)
     {
         setUsingNativeTitleBar (true);
         setContentOwned (editor, true);
+        setTopLeftPosition (position);
         setVisible (true);
     }
 };
@@ -93,7 +98,7 @@ bool hasDisplay()
 }
 
 /** The display as the user sees it: a pointer driven through the display's
-    test extension, and how many of this process's windows are on show.
+    test extension, a keyboard likewise, and this process's windows on show.
 */
 class DisplayUnderTest
 {
@@ -121,17 +126,57 @@ public:
         return pressedOnTarget && releasedOnTarget;
     }
 
+    /** Types the text (lower-case letters, and a line end for Return) into
+        the focused window; false when something else moved the pointer meanwhile.
+    */
+    bool type (const juce::String& text)
+    {
+        const auto start = pointerPosition();
+
+        for (const auto character : text)
+        {
+            const char name[2] = { (char) character, 0 };
+            const auto keySymbol = character == '\n' ? XK_Return : XStringToKeysym (name);
+            const auto keyCode = XKeysymToKeycode (display, keySymbol);
+            XTestFakeKeyEvent (display, keyCode, True, CurrentTime);
+            XTestFakeKeyEvent (display, keyCode, False, CurrentTime);
+            XFlush (display);
+            runMessagesFor (30);
+        }
+
+        runMessagesFor (300);
+        return pointerPosition() == start;
+    }
+
+    /** The bounds of this process's top-level windows on show. */
+    juce::Array<juce::Rectangle<int>> boundsOfOurWindowsOnShow() const
+    {
+        juce::Array<juce::Rectangle<int>> found;
+
+        forEachOfOurWindowsOnShow ([&found] (const XWindowAttributes& attributes)
+        {
+            found.add ({ attributes.x, attributes.y, attributes.width, attributes.height });
+        });
+
+        return found;
+    }
+
     /** How many top-level windows of this process are on show, the host's and the plug-in's. */
     int countOurWindowsOnShow() const
+    {
+        return boundsOfOurWindowsOnShow().size();
+    }
+
+private:
+    template <typename Callback>
+    void forEachOfOurWindowsOnShow (Callback&& callback) const
     {
         Window root, parent;
         Window* children = nullptr;
         unsigned int count = 0;
 
         if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-            return 0;
-
-        auto onShow = 0;
+            return;
 
         for (unsigned int i = 0; i < count; ++i)
         {
@@ -139,16 +184,22 @@ public:
 
             if (isOurs (children[i]) && XGetWindowAttributes (display, children[i], &attributes) != 0
                 && attributes.map_state == IsViewable)
-                ++onShow;
+                callback (attributes);
         }
 
         if (children != nullptr)
             XFree (children);
-
-        return onShow;
     }
 
-private:
+    juce::Point<int> pointerPosition() const
+    {
+        Window root, child;
+        int x = 0, y = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+        return { x, y };
+    }
+
     /** Whether the pointer is at the position, over a top-level window of
         this process: the host's window or the plug-in's drop-down list.
     */
@@ -204,7 +255,7 @@ TEST (HostEditor, OpensResizesAndClosesWhileAudioRuns)
         EXPECT_EQ (editor->getWidth(), 920);
         EXPECT_EQ (editor->getHeight(), 420);
 
-        auto window = std::make_unique<HostWindow> (editor);
+        auto window = std::make_unique<HostWindow> (editor, juce::Point<int> { 1000, 560 });
         runMessagesFor (300);
         EXPECT_TRUE (editor->isShowing());
         EXPECT_EQ (editor->getWidth(), 920);
@@ -243,7 +294,7 @@ TEST (HostEditor, OpensResizesAndClosesWhileAudioRuns)
         // And a second time, to see that a new editor opens as the first did.
         auto* again = plugin->createEditorIfNeeded();
         ASSERT_NE (again, nullptr);
-        window = std::make_unique<HostWindow> (again);
+        window = std::make_unique<HostWindow> (again, juce::Point<int> { 1000, 560 });
         runMessagesFor (200);
         EXPECT_EQ (again->getWidth(), 920);
         window.reset();
@@ -253,37 +304,69 @@ TEST (HostEditor, OpensResizesAndClosesWhileAudioRuns)
     plugin->releaseResources();
 }
 
-TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
+/** A plug-in whose presets folder lies below a home of this test's own:
+    other tests share HOME and clear the maker folder below it. A module that
+    this process has loaded before keeps the folder it found then; the
+    processor names its folder when it is made, so the test always knows it.
+*/
+class HostEditorPresets : public ::testing::Test
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "the editor window needs an X display";
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "the editor window needs an X display";
 
-    // Other tests share HOME and clear the maker folder below it: a module
-    // loaded by this process from now on finds its presets below a home of
-    // this test's own.
-    const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    const auto ownHome = tempFolder.getNonexistentChildFile ("zelvor-host-editor-home", {});
-    const std::string sharedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {}).toStdString();
-    setenv ("HOME", ownHome.getFullPathName().toRawUTF8(), 1);
+        const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+        ownHome = tempFolder.getNonexistentChildFile ("zelvor-host-editor-home", {});
+        const std::string sharedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {}).toStdString();
+        setenv ("HOME", ownHome.getFullPathName().toRawUTF8(), 1);
 
-    // The processor names its presets folder when it is made.
-    ::testing::internal::CaptureStdout();
-    auto plugin = PluginHost::instantiate (48000.0, 512);
-    const auto printed = juce::String (::testing::internal::GetCapturedStdout());
-    setenv ("HOME", sharedHome.c_str(), 1);
-    ASSERT_NE (plugin, nullptr);
+        ::testing::internal::CaptureStdout();
+        plugin = PluginHost::instantiate (48000.0, 512);
+        const auto printed = juce::String (::testing::internal::GetCapturedStdout());
+        setenv ("HOME", sharedHome.c_str(), 1);
+        ASSERT_NE (plugin, nullptr);
 
-    const juce::File presetsFolder (printed.fromFirstOccurrenceOf ("defaultDirectory: ", false, false).upToFirstOccurrenceOf ("\n", false, false));
-    ASSERT_TRUE (presetsFolder.isAChildOf (tempFolder))
-        << "Run the tests with HOME set to a scratch folder below the temporary folder";
+        const juce::File presetsFolder (printed.fromFirstOccurrenceOf ("defaultDirectory: ", false, false)
+                                               .upToFirstOccurrenceOf ("\n", false, false));
+        ASSERT_TRUE (presetsFolder.isAChildOf (tempFolder))
+            << "Run the tests with HOME set to a scratch folder below the temporary folder";
 
+        userPresets = presetsFolder.getChildFile ("User Presets");
+        ASSERT_TRUE (userPresets.createDirectory());
+    }
+
+    void TearDown() override
+    {
+        plugin.reset();
+        runMessagesFor (50);
+
+        for (const auto& file : ownFiles)
+            file.deleteFile();
+
+        if (ownHome != juce::File())
+            ownHome.deleteRecursively();
+    }
+
+    /** A user preset file of this test's, removed at the end. */
+    juce::File userPreset (const juce::String& name)
+    {
+        ownFiles.add (userPresets.getChildFile (name + ".zelpreset"));
+        return ownFiles.getLast();
+    }
+
+    juce::File ownHome;
+    juce::File userPresets;
+    juce::Array<juce::File> ownFiles;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+
+TEST_F (HostEditorPresets, PicksAPresetFromTheListInTheWindow)
+{
     // Two presets that differ in their mix; names of their own, should the folder be shared.
-    const auto userPresets = presetsFolder.getChildFile ("User Presets");
-    ASSERT_TRUE (userPresets.createDirectory());
-    const auto first = userPresets.getChildFile ("Host Editor A.zelpreset");
-    const auto second = userPresets.getChildFile ("Host Editor B.zelpreset");
-    ASSERT_TRUE (first.replaceWithText (R"(<Parameters><PARAM id="mix" value="0.8"/></Parameters>)"));
-    ASSERT_TRUE (second.replaceWithText (R"(<Parameters><PARAM id="mix" value="0.2"/></Parameters>)"));
+    ASSERT_TRUE (userPreset ("Host Editor A").replaceWithText (R"(<Parameters><PARAM id="mix" value="0.8"/></Parameters>)"));
+    ASSERT_TRUE (userPreset ("Host Editor B").replaceWithText (R"(<Parameters><PARAM id="mix" value="0.2"/></Parameters>)"));
 
     auto* mix = plugin->getParameters()[0];
     ASSERT_EQ (mix->getName (100), "mix");
@@ -297,13 +380,13 @@ TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
     // A click that something else disturbed is tried again in a new window.
     auto undisturbed = false;
 
-    for (int attempt = 0; attempt < 5 && ! undisturbed; ++attempt)
+    for (int attempt = 0; attempt < 10 && ! undisturbed; ++attempt)
     {
         mix->setValueNotifyingHost (mix->getDefaultValue());
 
         auto* editor = plugin->createEditorIfNeeded();
         ASSERT_NE (editor, nullptr);
-        auto window = std::make_unique<HostWindow> (editor);
+        auto window = std::make_unique<HostWindow> (editor, juce::Point<int> { 0, 0 });
         runMessagesFor (300);
 
         // The bar's list box lies at (59, 4, 226, 30) in the bar at (15, 15);
@@ -317,7 +400,7 @@ TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
                    && screen.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
 
         // The pick reaches the host's copy of the parameter through the plug-in's controller.
-        for (int wait = 0; wait < 50 && std::abs (mix->getValue() - 0.8f) > 1.0e-3f; ++wait)
+        for (int wait = 0; undisturbed && wait < 50 && std::abs (mix->getValue() - 0.8f) > 1.0e-3f; ++wait)
             runMessagesFor (100);
 
         window.reset();
@@ -326,28 +409,56 @@ TEST (HostEditor, PicksAPresetFromTheListInTheWindow)
 
     EXPECT_TRUE (undisturbed);
     EXPECT_NEAR (mix->getValue(), 0.8f, 1.0e-3f);
-
-    first.deleteFile();
-    second.deleteFile();
-    ownHome.deleteRecursively();
 }
 
-TEST (HostEditor, SaveDialogClosesWithTheEditor)
+TEST_F (HostEditorPresets, SavesUnderTheNameTypedIntoTheDialog)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "the editor window needs an X display";
+    const auto saved = userPreset ("hosteditorsave");
+    auto undisturbed = false;
 
-    auto plugin = PluginHost::instantiate (48000.0, 512);
-    ASSERT_NE (plugin, nullptr);
-
-    // A click that something else disturbed is tried again in a new window.
-    auto dialogOpened = false;
-
-    for (int attempt = 0; attempt < 5 && ! dialogOpened; ++attempt)
+    for (int attempt = 0; attempt < 10 && ! undisturbed; ++attempt)
     {
         auto* editor = plugin->createEditorIfNeeded();
         ASSERT_NE (editor, nullptr);
-        auto window = std::make_unique<HostWindow> (editor);
+        auto window = std::make_unique<HostWindow> (editor, juce::Point<int> { 0, 500 });
+        runMessagesFor (300);
+
+        // Save lies at (288, 0, 38, 38) in the bar at (15, 15). The dialog is
+        // 600 x 500 with its file name box 63 pixels above its bottom edge.
+        DisplayUnderTest screen;
+        const auto windowsBefore = screen.boundsOfOurWindowsOnShow();
+        undisturbed = screen.click (editor->getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
+
+        juce::Rectangle<int> dialog;
+        for (const auto& bounds : screen.boundsOfOurWindowsOnShow())
+            if (! windowsBefore.contains (bounds))
+                dialog = bounds;
+
+        undisturbed = undisturbed && dialog.getWidth() == 600
+                   && screen.click ({ dialog.getCentreX(), dialog.getBottom() - 63 })
+                   && screen.type ("hosteditorsave\n");
+
+        for (int wait = 0; undisturbed && wait < 30 && ! saved.existsAsFile(); ++wait)
+            runMessagesFor (100);
+
+        window.reset();
+        runMessagesFor (300);
+    }
+
+    EXPECT_TRUE (undisturbed);
+    EXPECT_TRUE (saved.existsAsFile());
+}
+
+TEST_F (HostEditorPresets, SaveDialogClosesWithTheEditor)
+{
+    // A click that something else disturbed is tried again in a new window.
+    auto dialogOpened = false;
+
+    for (int attempt = 0; attempt < 10 && ! dialogOpened; ++attempt)
+    {
+        auto* editor = plugin->createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr);
+        auto window = std::make_unique<HostWindow> (editor, juce::Point<int> { 1000, 0 });
         runMessagesFor (300);
 
         // Save lies at (288, 0, 38, 38) in the bar at (15, 15); its dialog
