@@ -75,9 +75,8 @@ private:
     std::thread thread;
 };
 
-/** A plain top-level window holding the plug-in's editor, as a DAW shows it.
-    The window tests run side by side on one 1920 x 1080 display, each in a
-    place of its own, so that their windows do not cover each other.
+/** A plain top-level window holding the plug-in's editor, as a DAW shows it,
+    at a place on the display (tools/test.sh gives 1920 x 1080).
 */
 class HostWindow : public juce::DocumentWindow
 {
