@@ -70,6 +70,13 @@ void reportSpread (benchmark::State& state, std::vector<double>& durations)
     state.counters["worst_over_median"] = durations.back() / median;
 }
 
+/** Seconds of processing per second of audio, as a percentage of one core. */
+void reportCpuShare (benchmark::State& state)
+{
+    state.counters["cpu_percent"] = benchmark::Counter (static_cast<double> (state.iterations()) / 100.0,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 /** One second of pink noise per iteration; the time per iteration is the cost of one second of audio. */
 void BM_EnginePinkNoise (benchmark::State& state)
 {
@@ -88,8 +95,7 @@ void BM_EnginePinkNoise (benchmark::State& state)
     }
 
     reportSpread (state, durations);
-    state.counters["cpu_percent"] = benchmark::Counter (100.0 * static_cast<double> (state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportCpuShare (state);
 }
 
 /** One second of silence per iteration, after one second of noise and a further range(3) seconds of
@@ -117,8 +123,7 @@ void BM_EngineSilenceAfterNoise (benchmark::State& state)
     }
 
     reportSpread (state, durations);
-    state.counters["cpu_percent"] = benchmark::Counter (100.0 * static_cast<double> (state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportCpuShare (state);
 }
 
 void engineArguments (benchmark::internal::Benchmark* b)

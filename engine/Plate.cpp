@@ -111,7 +111,11 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
                                                 static_cast<juce::uint32> (internalMaxBlockSize),
                                                 spec.numChannels };
 
-    convolution.prepare (internalSpec);
+    // process hands the convolution exactly internalBlockSize samples at a time. Its zero-latency
+    // head transforms a whole partition of the prepared block size on every call, so it is
+    // prepared for the blocks it gets: for 16 samples it transforms 64 points per call, not the
+    // 512 that a 512-sample host block would ask for.
+    convolution.prepare ({ internalSpec.sampleRate, static_cast<juce::uint32> (internalBlockSize), internalSpec.numChannels });
 
     earlyNetwork.dampingIntensity = 0.6f;
 

@@ -11,7 +11,10 @@
 // Pins the processor's output for fixed inputs and parameters, so that changes
 // made for speed provably leave the sound alone. The reference was recorded from
 // the unoptimised engine; set ZELVOR_RECORD_PINNED_OUTPUT to a file name to
-// write a new table in place of comparing.
+// write a new table in place of comparing. The tolerance, 1e-5 of full scale
+// (-100 dB), admits the rounding of another partitioning of the convolution
+// (its transforms differ in size, not its result); everything else is
+// expected to match exactly.
 namespace
 {
 struct PinnedCase
@@ -140,8 +143,8 @@ TEST (PinnedOutput, MatchesTheRecordedReference)
         ASSERT_EQ (print.energies.size(), reference.energies.size());
         for (size_t i = 0; i < print.energies.size(); ++i)
         {
-            EXPECT_NEAR (print.energies[i], reference.energies[i], 1e-6 * std::max (1.0, reference.energies[i])) << "segment " << i;
-            EXPECT_NEAR (print.samples[i], reference.samples[i], 1e-6f) << "segment " << i;
+            EXPECT_NEAR (print.energies[i], reference.energies[i], 1e-5 * std::max (1.0, reference.energies[i])) << "segment " << i;
+            EXPECT_NEAR (print.samples[i], reference.samples[i], 1e-5f * std::max (1.0f, std::abs (reference.samples[i]))) << "segment " << i;
         }
     }
 }
