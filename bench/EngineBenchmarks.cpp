@@ -10,7 +10,9 @@
 
 // The whole engine through the processor, as a host runs it: one second of
 // pink noise (or of silence after a noise burst) per iteration, in host blocks
-// of 64 or 512 samples. Arguments: sample rate, channels, block length.
+// of 64 or 512 samples. Arguments: sample rate, channels, block length. The
+// time per iteration in milliseconds, divided by 10, is the share of one core
+// in percent; the counters give the median, 99th percentile and worst block.
 namespace
 {
 struct EngineBench
@@ -70,13 +72,6 @@ void reportSpread (benchmark::State& state, std::vector<double>& durations)
     state.counters["worst_over_median"] = durations.back() / median;
 }
 
-/** Seconds of processing per second of audio, as a percentage of one core. */
-void reportCpuShare (benchmark::State& state)
-{
-    state.counters["cpu_percent"] = benchmark::Counter (static_cast<double> (state.iterations()) / 100.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 /** One second of pink noise per iteration; the time per iteration is the cost of one second of audio. */
 void BM_EnginePinkNoise (benchmark::State& state)
 {
@@ -95,7 +90,6 @@ void BM_EnginePinkNoise (benchmark::State& state)
     }
 
     reportSpread (state, durations);
-    reportCpuShare (state);
 }
 
 /** One second of silence per iteration, after one second of noise and a further range(3) seconds of
@@ -123,7 +117,6 @@ void BM_EngineSilenceAfterNoise (benchmark::State& state)
     }
 
     reportSpread (state, durations);
-    reportCpuShare (state);
 }
 
 void engineArguments (benchmark::internal::Benchmark* b)
