@@ -12,6 +12,11 @@
 // inputs at full scale. The output must stay finite and below +24 dBFS, and
 // once every smoothed value that reallocates filter coefficients has arrived,
 // blocks without parameter changes must not allocate.
+//
+// "decay" at 1 is an endless tail: the loop loses nothing, so under unending
+// full-scale noise its level grows like a random walk (about +23 dB after
+// 10 s, +29 dB after 30 s). Here a storm changes "decay" every few blocks, so
+// it never stays at 1 for more than a few seconds.
 namespace
 {
 struct TortureCase
