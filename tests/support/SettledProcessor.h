@@ -25,7 +25,7 @@ inline PlateAlgorithm& plateOf (ZelvorAudioProcessor& processor)
 }
 
 /** Feeds silence until the convolution has run with one response for a
-    quarter of a second of wall time, then one more second for its crossfade,
+    half a second of wall time, then one more second for its crossfade,
     and ends on a multiple of the 32-sample adapter block, so the adapter's
     ring always stands at the same place. Returns false when no response
     arrived within 20 seconds.
@@ -43,7 +43,7 @@ inline bool settle (ZelvorAudioProcessor& processor, int blockLength)
     auto size = convolution.getCurrentIRSize();
     auto stableSince = Clock::now();
 
-    while (size == 0 || Clock::now() - stableSince < std::chrono::milliseconds (250))
+    while (size == 0 || Clock::now() - stableSince < std::chrono::milliseconds (500))
     {
         if (Clock::now() > deadline)
             return false;
