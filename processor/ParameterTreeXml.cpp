@@ -12,8 +12,9 @@ juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::I
     auto tree = juce::ValueTree::fromXml (xml);
     static const juce::Identifier valueProperty ("value");
 
+    // Parameters hold floats: a value beyond the float range is as unusable as a NaN.
     for (auto child : tree)
-        if (child.hasProperty (valueProperty) && ! std::isfinite (static_cast<double> (child[valueProperty])))
+        if (child.hasProperty (valueProperty) && ! std::isfinite (static_cast<float> (child[valueProperty])))
             child.removeProperty (valueProperty, nullptr);
 
     return tree;

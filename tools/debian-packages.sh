@@ -8,6 +8,7 @@ packages=(
     juce-modules-source
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
+    dragonfly-reverb-lv2
 )
 
 missing=()
