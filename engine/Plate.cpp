@@ -44,8 +44,8 @@ Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::Plate
       earlyNetwork (internalBlockSize),
       tailNetwork (internalBlockSize, ranges["maximumModulationIntensity"]),
       // A head of 0 makes the whole response one uniformly partitioned head. At 16 samples per
-      // call this costs less than a 256-sample head with a separate tail engine, and the cost is
-      // the same in every call: the tail engine transformed 512 points in one call out of 16.
+      // call this costs less than a 256-sample head with a separate tail engine, and it costs the
+      // same in every call, where such a tail engine transforms 512 points in one call out of 16.
       convolution (juce::dsp::Convolution::NonUniform { 0 })
 {
     this->internalBlock = this->internalBlock.getSubBlock (0, static_cast<size_t> (internalBlockSize));

@@ -67,7 +67,7 @@ inline bool settle (ZelvorAudioProcessor& processor, int blockLength)
         processed += blockLength;
     }
 
-    if (const auto rest = static_cast<int> (-processed & (FixedBlockAdapter::fixedBlockSize - 1)); rest > 0)
+    if (const auto rest = static_cast<int> ((FixedBlockAdapter::fixedBlockSize - processed % FixedBlockAdapter::fixedBlockSize) % FixedBlockAdapter::fixedBlockSize); rest > 0)
     {
         juce::AudioBuffer<float> tail (silence.getNumChannels(), rest);
         tail.clear();
