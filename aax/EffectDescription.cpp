@@ -6,6 +6,7 @@
 
 #include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 

@@ -5,6 +5,7 @@
 #include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
 #include <cstring>
+#include <limits>
 
 namespace zelvor::aax
 {

@@ -3,8 +3,16 @@
 # zelvor_add_test_suite(<folder>): every .cpp in tests/<folder> becomes one
 # GoogleTest program, zelvor_<folder>_tests, linked against the shared code.
 # Each program replaces the global operator new and delete with the counting
-# ones of tests/support/AllocationCounter.
+# ones of tests/support/AllocationCounter. Suites whose processors use the
+# user's preset folders take the lock "user_presets": CTest runs every test in
+# a process of its own, and they all share one HOME.
 function(zelvor_add_test_suite folder)
+    cmake_parse_arguments(SUITE "USES_USER_PRESETS" "" "" ${ARGN})
+    set(lock "")
+    if(SUITE_USES_USER_PRESETS)
+        set(lock RESOURCE_LOCK user_presets)
+    endif()
+
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
     set(target zelvor_${folder}_tests)
     set(support "${CMAKE_CURRENT_SOURCE_DIR}/support/AllocationCounter.cpp")
@@ -17,5 +25,5 @@ function(zelvor_add_test_suite folder)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${folder})
+        PROPERTIES LABELS ${folder} ${lock})
 endfunction()

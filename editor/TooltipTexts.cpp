@@ -63,3 +63,9 @@ TooltipTexts::TooltipTexts()
     }
 {
 }
+
+juce::String TooltipTexts::helpTextFor (const std::string& key)
+{
+    const auto& text = texts[key];
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}

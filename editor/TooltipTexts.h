@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <string>
 #include <unordered_map>
 
@@ -12,6 +14,9 @@ class TooltipTexts
 {
 public:
     TooltipTexts();
+
+    /** The text of the key as a tooltip; empty (and added) when the key is absent. */
+    juce::String helpTextFor (const std::string& key);
 
     std::unordered_map<std::string, std::string> texts;
 };

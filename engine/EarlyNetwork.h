@@ -2,6 +2,7 @@
 
 #include "engine/DelayLine.h"
 #include "engine/Diffuser.h"
+#include "engine/FirstOrderFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -53,7 +54,7 @@ public:
     float dampingIntensity = 1.0f;
     std::uint64_t blockLength;
     double sampleRate = 0.0;
-    std::array<juce::dsp::IIR::Filter<float>, numChannels> dampingFilters;
+    std::array<FirstOrderFilter, numChannels> dampingFilters;
     juce::dsp::IIR::Coefficients<float>::Ptr dampingCoefficients;
     std::array<std::unique_ptr<DelayLine<float>>, numChannels> lines;
     Diffuser diffuser { 0.0354f };

@@ -18,29 +18,6 @@ void FractionalDelayLine<SampleType>::setDelay (DelayTime t)
 }
 
 template <typename SampleType>
-SampleType FractionalDelayLine<SampleType>::popSample()
-{
-    const auto size = static_cast<int> (this->buffer.size());
-    auto i = this->writeIndex + this->delayTime.samples;
-    auto j = i + 1;
-
-    if (j >= size)
-    {
-        i %= size;
-        j %= size;
-    }
-
-    const auto newer = this->buffer[static_cast<std::size_t> (i)];
-    auto y = newer;
-
-    if (this->delayTime.fraction != 0.0f)
-        y = (newer - lastOutput) * allpassCoefficient + this->buffer[static_cast<std::size_t> (j)];
-
-    lastOutput = y;
-    return y;
-}
-
-template <typename SampleType>
 void FractionalDelayLine<SampleType>::clear() noexcept
 {
     AbstractDelayLine<SampleType>::clear();

@@ -13,7 +13,28 @@ class FractionalDelayLine final : public AbstractDelayLine<SampleType>
 {
 public:
     void setDelay (DelayTime t) override;
-    SampleType popSample() override;
+
+    SampleType popSample() override
+    {
+        const auto size = static_cast<int> (this->buffer.size());
+        auto i = this->writeIndex + this->delayTime.samples;
+        auto j = i + 1;
+
+        if (j >= size)
+        {
+            i %= size;
+            j %= size;
+        }
+
+        const auto newer = this->buffer[static_cast<std::size_t> (i)];
+        auto y = newer;
+
+        if (this->delayTime.fraction != 0.0f)
+            y = (newer - lastOutput) * allpassCoefficient + this->buffer[static_cast<std::size_t> (j)];
+
+        lastOutput = y;
+        return y;
+    }
 
     /** Zeros the stored samples and the interpolator's previous output. */
     void clear() noexcept;

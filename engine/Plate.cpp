@@ -43,7 +43,10 @@ Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::Plate
       ranges (std::move (rangeMap)),
       earlyNetwork (internalBlockSize),
       tailNetwork (internalBlockSize, ranges["maximumModulationIntensity"]),
-      convolution (juce::dsp::Convolution::NonUniform { 256 })
+      // A head of 0 makes the whole response one uniformly partitioned head. At 16 samples per
+      // call this costs less than a 256-sample head with a separate tail engine, and it costs the
+      // same in every call, where such a tail engine transforms 512 points in one call out of 16.
+      convolution (juce::dsp::Convolution::NonUniform { 0 })
 {
     this->internalBlock = this->internalBlock.getSubBlock (0, static_cast<size_t> (internalBlockSize));
 
@@ -111,7 +114,11 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
                                                 static_cast<juce::uint32> (internalMaxBlockSize),
                                                 spec.numChannels };
 
-    convolution.prepare (internalSpec);
+    // process hands the convolution exactly internalBlockSize samples at a time. Its zero-latency
+    // head transforms a whole partition of the prepared block size on every call, so it is
+    // prepared for the blocks it gets: for 16 samples it transforms 64 points per call, not the
+    // 512 that a 512-sample host block would ask for.
+    convolution.prepare ({ internalSpec.sampleRate, static_cast<juce::uint32> (internalBlockSize), internalSpec.numChannels });
 
     earlyNetwork.dampingIntensity = 0.6f;
 

@@ -1,8 +1,10 @@
 #include "engine/TailNetwork.h"
 
 #include "engine/Delay.h"
+#include "engine/DelayLine.h"
 #include "engine/FloatComparison.h"
 #include "engine/FractionalDelay.h"
+#include "engine/FractionalDelayLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,12 +146,21 @@ void TailNetwork::process (float* v)
 
     const auto k = dampingIntensity;
 
-    for (std::size_t i = 0; i < numChannels; ++i)
+    // Write, then read, as each delay's processSample does; the lines are
+    // reached through the types the constructor gave them, so the reads inline.
+    const auto throughLine = [this, k, v] (auto& line, std::size_t i)
     {
         const auto feedback = feedbackState[i];
         const auto damped = dampingFilters[i].processSample (feedback);
-        v[i] = delays[i]->processSample ((1.0f - k) * feedback + k * damped + v[i]);
-    }
+        line.pushSample ((1.0f - k) * feedback + k * damped + v[i]);
+        v[i] = line.popSample();
+    };
+
+    for (std::size_t i = 0; i < numChannels - modulatedLineCount; ++i)
+        throughLine (static_cast<DelayLine<float>&> (*delays[i]->line), i);
+
+    for (std::size_t i = numChannels - modulatedLineCount; i < numChannels; ++i)
+        throughLine (static_cast<FractionalDelayLine<float>&> (*delays[i]->line), i);
 
     diffuser.process (v);
 

@@ -2,6 +2,7 @@
 
 #include "engine/AbstractDelay.h"
 #include "engine/Diffuser.h"
+#include "engine/FirstOrderFilter.h"
 #include "engine/TrigonometricLfo.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -84,7 +85,7 @@ public:
     double sampleRate = 0.0;
     /** Per channel, the feedback computed in one sample for the next. */
     std::array<float, numChannels> feedbackState {};
-    std::array<juce::dsp::IIR::Filter<float>, numChannels> dampingFilters;
+    std::array<FirstOrderFilter, numChannels> dampingFilters;
     juce::dsp::IIR::Coefficients<float>::Ptr dampingCoefficients;
     std::array<std::unique_ptr<AbstractDelay<float>>, numChannels> delays;
     Diffuser diffuser { 0.04f };

@@ -66,8 +66,10 @@ void Zelvor<SampleType>::prepare (const juce::dsp::ProcessSpec& newSpec)
 template <typename SampleType>
 void Zelvor<SampleType>::prepareChain (const juce::dsp::ProcessSpec& newSpec)
 {
-    maxBlockSize = newSpec.maximumBlockSize;
+    // A host that announces blocks of 0 samples still gets buffers to run in.
     spec = newSpec;
+    spec.maximumBlockSize = std::max<juce::uint32> (spec.maximumBlockSize, 1);
+    maxBlockSize = spec.maximumBlockSize;
     sampleRate = static_cast<SampleType> (spec.sampleRate);
 
     adapter.prepare (maxBlockSize, static_cast<int> (spec.numChannels));
@@ -77,11 +79,11 @@ void Zelvor<SampleType>::prepareChain (const juce::dsp::ProcessSpec& newSpec)
 
     // Smoothed parameters restart from their current values, so a fresh
     // instance does not sweep up from 0 over its first blocks.
-    const std::pair<std::shared_ptr<juce::SmoothedValue<float>>, float> smoothers[] = {
-        { model.dampingFrequencySmoother, 0.001f },
-        { model.modulationWidthSmoother, 0.01f },
-        { model.highCutSmoother, 0.0001f },
-        { model.tiltSmoother, 0.001f },
+    const std::pair<std::shared_ptr<juce::SmoothedValue<float>>, double> smoothers[] = {
+        { model.dampingFrequencySmoother, 0.001 },
+        { model.modulationWidthSmoother, 0.01 },
+        { model.highCutSmoother, 0.0001 },
+        { model.tiltSmoother, 0.001 },
     };
 
     for (const auto& [smoother, seconds] : smoothers)
@@ -182,9 +184,7 @@ void Zelvor<SampleType>::pushCurrentValues()
         if (list == model.callbacks.end() || list->second.empty())
             continue;
 
-        auto value = model.rawValues[index]->load();
-        if (! std::isfinite (value))
-            continue;
+        const auto value = model.getRawValue (index);
 
         for (const auto& callback : list->second)
             callback (value);
@@ -214,7 +214,7 @@ void Zelvor<SampleType>::process (const juce::dsp::ProcessContextReplacing<Sampl
 
     // A host block longer than prepared runs in chunks instead of overrunning the buffers.
     LevelSums sums;
-    const auto chunkLength = static_cast<size_t> (std::max<std::uint64_t> (maxBlockSize, 1));
+    const auto chunkLength = static_cast<size_t> (maxBlockSize);
 
     for (size_t start = 0; start < numSamples; start += chunkLength)
         processChunk (block.getSubBlock (start, std::min (chunkLength, numSamples - start)), sums);

@@ -121,7 +121,7 @@ void ZelvorParameterHandler::addCallback (const std::string& id, const Callback&
     callbacks[parameterIndices.at (id)].push_back (callback);
 }
 
-float ZelvorParameterHandler::readFiniteRaw (int index)
+float ZelvorParameterHandler::getRawValue (int index)
 {
     auto& lastFinite = lastFiniteRaw[static_cast<size_t> (index)];
     const auto value = rawValues[index]->load();
@@ -134,14 +134,14 @@ float ZelvorParameterHandler::readFiniteRaw (int index)
 
 float ZelvorParameterHandler::getRawValue (const std::string& id)
 {
-    return readFiniteRaw (parameterIndices.at (id));
+    return getRawValue (parameterIndices.at (id));
 }
 
 void ZelvorParameterHandler::dispatchParameterChanges()
 {
     for (const auto index : indices)
     {
-        const auto value = readFiniteRaw (index);
+        const auto value = getRawValue (index);
 
         const auto list = callbacks.find (index);
         if (list == callbacks.end() || list->second.empty())

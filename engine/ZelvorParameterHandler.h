@@ -47,6 +47,9 @@ public:
     */
     float getRawValue (const std::string& id);
 
+    /** The same, by parameter index. */
+    float getRawValue (int index);
+
     void dispatchParameterChanges();
 
     AlgorithmRanges::RangeMap getAlgorithmRanges (float algorithmIndex) const;
@@ -71,9 +74,6 @@ public:
     std::atomic<float> displayAlgorithm { 2.0f };
 
 private:
-    /** Reads an index's raw value, falling back to the last finite value seen. */
-    float readFiniteRaw (int index);
-
     // Last finite raw value per index, seeded with the defaults; sized once in
     // createParameterState so the audio thread never allocates here.
     std::vector<float> lastFiniteRaw;

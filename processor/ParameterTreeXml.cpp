@@ -14,11 +14,13 @@ juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::I
     auto tree = juce::ValueTree::fromXml (xml);
     static const juce::Identifier valueProperty ("value");
 
-    // JUCE reads the value as a number again; a huge exponent must not reach it.
+    // Parameters hold floats: a value beyond the float range is as unusable as
+    // a NaN. JUCE reads the value as a number again, so a huge exponent, which
+    // its reader cannot take, is dropped too.
     for (auto child : tree)
         if (child.hasProperty (valueProperty)
             && (ParameterTexts::valueOfHugeExponent (child[valueProperty].toString()).has_value()
-                || ! std::isfinite (static_cast<double> (child[valueProperty]))))
+                || ! std::isfinite (static_cast<float> (child[valueProperty]))))
             child.removeProperty (valueProperty, nullptr);
 
     return tree;

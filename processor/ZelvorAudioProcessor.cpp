@@ -1,5 +1,6 @@
 #include "processor/ZelvorAudioProcessor.h"
 
+#include "editor/ZelvorAudioProcessorEditor.h"
 #include "engine/FloatComparison.h"
 
 #include "processor/ParameterTreeXml.h"
@@ -124,7 +125,7 @@ bool ZelvorAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* ZelvorAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZelvorAudioProcessorEditor (*this, getParameterTree(), getPresetManager());
 }
 
 bool ZelvorAudioProcessor::hasEditor() const { return true; }

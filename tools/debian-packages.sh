@@ -7,7 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source
     googletest libgtest-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth libx11-dev libxtst-dev
+    dragonfly-reverb-lv2
     clang libclang-rt-14-dev
 )
 

@@ -5,7 +5,6 @@
 # those stages. Ends with one line counting every test and stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 bash tools/debian-packages.sh
 

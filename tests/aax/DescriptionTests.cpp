@@ -108,6 +108,32 @@ TEST (AaxDescription, NativeAndAudioSuiteIdsAreFourDistinctValues)
     EXPECT_EQ (ids.size(), 4u);
 }
 
+TEST (AaxDescription, EachDescriptionBuildsAndDestroysOneProcessor)
+{
+    constexpr int descriptions = 2;
+
+    ::testing::internal::CaptureStdout();
+
+    for (int i = 0; i < descriptions; ++i)
+    {
+        recording::Collection collection;
+        ASSERT_EQ (registerWith (collection), result::ok);
+    }
+
+    const auto output = ::testing::internal::GetCapturedStdout();
+
+    int lines = 0;
+
+    for (auto at = output.find ("defaultDirectory: "); at != std::string::npos; at = output.find ("defaultDirectory: ", at + 1))
+    {
+        EXPECT_TRUE (at == 0 || output[at - 1] == '\n');
+        ++lines;
+    }
+
+    EXPECT_EQ (lines, descriptions) << output;
+    EXPECT_EQ (AaxModule::get().canUnloadNow(), result::ok);
+}
+
 //==============================================================================
 struct StemCase
 {

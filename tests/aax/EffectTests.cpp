@@ -166,6 +166,60 @@ TEST (AaxEffect, StoresOneStateChunkOfTypeJuce)
     EXPECT_EQ (effect->setChunk (stateChunk, data.data(), size), result::ok);
 }
 
+namespace
+{
+std::vector<unsigned char> stateChunkOf (const EffectParameters& effect)
+{
+    std::uint32_t size = 0;
+    EXPECT_EQ (effect.getChunkSize (stateChunk, size), result::ok);
+
+    std::vector<unsigned char> data (size);
+    EXPECT_EQ (effect.getChunk (stateChunk, data.data(), size), result::ok);
+    return data;
+}
+
+std::uint32_t littleEndianWord (const std::vector<unsigned char>& data, size_t offset)
+{
+    return std::uint32_t (data[offset]) | (std::uint32_t (data[offset + 1]) << 8)
+         | (std::uint32_t (data[offset + 2]) << 16) | (std::uint32_t (data[offset + 3]) << 24);
+}
+} // namespace
+
+TEST (AaxEffect, StateChunkIsTheProcessorsStateBlockAndRestoresIt)
+{
+    const auto source = createEffect();
+    ASSERT_EQ (source->setParameterNormalizedValue ("mix", 0.25), result::ok);
+
+    const auto chunk = stateChunkOf (*source);
+    ASSERT_GT (chunk.size(), 9u);
+    EXPECT_EQ (littleEndianWord (chunk, 0), 0x21324356u);
+    EXPECT_EQ (littleEndianWord (chunk, 4), chunk.size() - 9);
+    EXPECT_EQ (chunk.back(), 0);
+
+    const std::string text (chunk.begin() + 8, chunk.end() - 1);
+    EXPECT_NE (text.find ("<Parameters "), std::string::npos) << text;
+    EXPECT_NE (text.find ("<PARAM id=\"mix\" value=\"0.25\"/>"), std::string::npos) << text;
+
+    const auto target = createEffect();
+    ASSERT_EQ (target->setChunk (stateChunk, chunk.data(), static_cast<std::uint32_t> (chunk.size())), result::ok);
+
+    double mix = 0.0;
+    ASSERT_EQ (target->getParameterNormalizedValue ("mix", mix), result::ok);
+    EXPECT_NEAR (mix, 0.25, 1.0e-6);
+    EXPECT_EQ (stateChunkOf (*target), chunk);
+}
+
+TEST (AaxEffect, UnreadableChunkLeavesTheStateUnchanged)
+{
+    const auto effect = createEffect();
+    ASSERT_EQ (effect->setParameterNormalizedValue ("mix", 0.75), result::ok);
+    const auto before = stateChunkOf (*effect);
+
+    const std::string garbage = "not a state block";
+    ASSERT_EQ (effect->setChunk (stateChunk, garbage.data(), static_cast<std::uint32_t> (garbage.size())), result::ok);
+    EXPECT_EQ (stateChunkOf (*effect), before);
+}
+
 TEST (AaxEffect, RejectsLayoutsAndRatesTheProcessorCannotRun)
 {
     const auto effect = createEffect();

@@ -241,3 +241,54 @@ TEST_F (EngineTest, ResetKeepsTheAdapterRunning)
     engine.reset();
     EXPECT_EQ (engine.adapter.heldSamples, (held + 100) % 32);
 }
+
+TEST_F (EngineTest, SmootherRampsCountBlocksForTheRate)
+{
+    struct Case { double sampleRate; int highCut, tilt, damping, modulationWidth; };
+    for (const auto& c : { Case { 44100.0, 4, 44, 44, 441 }, Case { 48000.0, 4, 48, 48, 480 }, Case { 96000.0, 9, 96, 96, 960 } })
+    {
+        engine.prepare ({ c.sampleRate, 512, 2 });
+
+        const std::pair<juce::SmoothedValue<float>*, int> ramps[] = {
+            { model().highCutSmoother.get(), c.highCut },
+            { model().tiltSmoother.get(), c.tilt },
+            { model().dampingFrequencySmoother.get(), c.damping },
+            { model().modulationWidthSmoother.get(), c.modulationWidth },
+        };
+
+        for (const auto& [smoother, steps] : ramps)
+        {
+            smoother->setTargetValue (smoother->getTargetValue() + 1.0f);
+            int counted = 0;
+            while (smoother->isSmoothing())
+            {
+                smoother->getNextValue();
+                ++counted;
+            }
+            EXPECT_EQ (counted, steps) << c.sampleRate;
+        }
+    }
+}
+
+TEST_F (EngineTest, ZeroMaximumBlockSizeStillRuns)
+{
+    engine.prepare ({ 48000.0, 0, 2 });
+    auto buffer = noise (2, 300, 9);
+    process (buffer, 300);
+    EXPECT_TRUE (allFinite (buffer));
+}
+
+TEST_F (EngineTest, PreparationPushesTheLastFiniteValueOfABrokenParameter)
+{
+    set ("lowCut", 400.0f);
+    engine.prepare ({ 44100.0, 256, 2 });
+    auto buffer = noise (2, 256, 10);
+    process (buffer, 256);
+
+    model().rawValues[model().parameterIndices.at ("lowCut")]->store (std::numeric_limits<float>::quiet_NaN());
+    engine.prepare ({ 96000.0, 256, 2 });
+
+    const auto expected = juce::dsp::IIR::Coefficients<float>::makeFirstOrderHighPass (96000.0, 400.0f);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_FLOAT_EQ (engine.lowCut.state->coefficients[k], expected->coefficients[k]) << k;
+}

@@ -175,14 +175,15 @@ TEST_F (HostStateTest, RootTagIsComparedWithoutCaseAndMissingValuesTakeDefaults)
 
         const auto text = "<?xml version=\"1.0\"?><" + tag + " presetName=\"Restored\">"
                         + "<PARAM id=\"decay\" value=\"0.75\"/><PARAM id=\"mix\" value=\"nan\"/>"
-                        + "<PARAM id=\"highCut\" value=\"inf\"/><PARAM id=\"unknown\" value=\"3\"/></" + tag + ">";
+                        + "<PARAM id=\"highCut\" value=\"inf\"/><PARAM id=\"tilt\" value=\"-1e39\"/>"
+                        + "<PARAM id=\"unknown\" value=\"3\"/></" + tag + ">";
         const auto block = blockWith (text);
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
         EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), "Restored");
         EXPECT_FLOAT_EQ (value (processor, "decay"), 0.75f);
 
-        for (const auto& id : { "mix", "highCut", "size" })
+        for (const auto& id : { "mix", "highCut", "tilt", "size" })
             EXPECT_FLOAT_EQ (value (processor, id), defaultOf (processor, id)) << id;
 
         // The unknown child stays; every parameter has its own child again.

@@ -1,8 +1,12 @@
 #include "processor/ZelvorAudioProcessor.h"
+#include "engine/Plate.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -97,4 +101,35 @@ TEST_F (ProcessorAudioTest, SilenceReadsAsTheFloor)
     processLevels (512, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ (processor.getInputLevel (0), -60.0f);
     EXPECT_FLOAT_EQ (processor.getDuckingGain (0), 0.0f);
+}
+
+TEST_F (ProcessorAudioTest, ProcessBlockAllocatesNothingWithoutParameterChanges)
+{
+    prepare (48000.0, 512, juce::AudioChannelSet::stereo());
+
+    // The preparation queues impulse responses for the convolution's loader
+    // thread; the audio thread installs the last one (960 samples declared at
+    // 48 kHz, 480 at the internal rate) when it is ready.
+    auto* plate = dynamic_cast<Plate<float, 2, 8, 8>*> (processor.engine.algorithms[0].get());
+    ASSERT_NE (plate, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (plate->convolution.getCurrentIRSize() > 480 && std::chrono::steady_clock::now() < deadline)
+    {
+        processLevels (512, 0.25f, 0.25f);
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    ASSERT_LE (plate->convolution.getCurrentIRSize(), 480);
+    processLevels (512, 0.25f, 0.25f);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int i = 0; i < 512; ++i)
+        for (int c = 0; c < 2; ++c)
+            buffer.setSample (c, i, std::sin (0.01f * static_cast<float> (i + c)));
+
+    AllocationCounter processing;
+    for (int block = 0; block < 400; ++block)
+        processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (processing.getAllocations(), 0u);
+    EXPECT_EQ (processing.getDeallocations(), 0u);
 }
