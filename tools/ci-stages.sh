@@ -13,6 +13,11 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 jobs=$(nproc)
+
+# Like the normal tests, the stages never touch the user's own folders.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config"
 fuzz_seconds=${ZELVOR_FUZZ_SECONDS:-60}
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1"
