@@ -16,11 +16,12 @@ juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::I
 
     // Parameters hold floats: a value beyond the float range is as unusable as
     // a NaN. JUCE reads the value as a number again, so a huge exponent, which
-    // its reader cannot take, is dropped too.
+    // its reader cannot take, is dropped too. An element may repeat the
+    // attribute; each removal takes the first, which is the one JUCE reads.
     for (auto child : tree)
-        if (child.hasProperty (valueProperty)
-            && (ParameterTexts::valueOfHugeExponent (child[valueProperty].toString()).has_value()
-                || ! std::isfinite (static_cast<float> (child[valueProperty]))))
+        while (child.hasProperty (valueProperty)
+               && (ParameterTexts::valueOfHugeExponent (child[valueProperty].toString()).has_value()
+                   || ! std::isfinite (static_cast<float> (child[valueProperty]))))
             child.removeProperty (valueProperty, nullptr);
 
     return tree;

@@ -124,6 +124,20 @@ TEST_F (MalformedPresetTest, ValueWithAnExponentOfTenOrMoreDigitsTakesTheDefault
     EXPECT_FLOAT_EQ (processor.value ("decay"), 0.25f);
 }
 
+TEST (MalformedInput, RepeatedNonFiniteValueTakesTheDefault)
+{
+    ZelvorAudioProcessor processor;
+    const auto block = stateBlockWith ("<Parameters presetName=\"\"><PARAM id=\"mix\" value=\"nan\" value=\"inf\" value=\"nan\"/>"
+                                       "<PARAM id=\"decay\" value=\"0.25\" value=\"nan\"/></Parameters>");
+
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    auto& tree = processor.getParameterTree();
+    EXPECT_FLOAT_EQ (tree.getRawParameterValue ("mix")->load(), 0.333f);
+    EXPECT_FLOAT_EQ (tree.getRawParameterValue ("decay")->load(), 0.25f);
+    EXPECT_TRUE (stateOf (processor).getSize() > 8);
+}
+
 TEST (MalformedInput, TextWithAnExponentOfTenOrMoreDigitsIsSettledWithoutJuce)
 {
     struct Case
