@@ -22,8 +22,7 @@ fuzz_seconds=${ZELVOR_FUZZ_SECONDS:-60}
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tools/sanitizers/ubsan.supp"
-export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/sanitizers/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 # Prints the stage's closing line from the numbers passed and failed.
 report() {
