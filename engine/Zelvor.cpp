@@ -9,9 +9,6 @@ namespace
 {
 constexpr auto fixedBlockLength = static_cast<std::uint64_t> (FixedBlockAdapter::fixedBlockSize);
 
-// The engine's own parameters, in the order their callbacks are registered.
-const char* const engineParameterIds[] = { "predelayMs", "highCut", "lowCut", "mix", "duckingAmount", "duckingSpeed", "tilt" };
-
 template <typename SampleType>
 SampleType finiteOrZero (SampleType x) noexcept
 {

@@ -85,13 +85,14 @@ stage_fuzz() {
     out=build/fuzz/runs
     rm -rf "$out"
     # The targets run side by side; new inputs go to a scratch corpus, so the
-    # committed one only seeds the run. Crashing inputs land in $out.
+    # committed one only seeds the run. Crashing inputs land in $out. A fixed
+    # seed keeps CI's runs repeatable; ZELVOR_FUZZ_SEED explores elsewhere.
     for target in "${targets[@]}"; do
         mkdir -p "$out/$target/corpus"
         dictionary=()
         [ "$target" = text ] || dictionary=(-dict=tests/fuzz/xml.dict)
         build/fuzz/tests/fuzz/zelvor_fuzz_$target "${dictionary[@]}" \
-            -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=16384 \
+            -seed="${ZELVOR_FUZZ_SEED:-1}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=16384 \
             -print_final_stats=1 -artifact_prefix="$out/$target/" \
             "$out/$target/corpus" "tests/fuzz/corpus/$target" >"$out/$target/log" 2>&1 &
         pids+=($!)
