@@ -47,6 +47,11 @@ target_compile_definitions(ZelvorPlate
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0)
 
+# The DSP is pinned to the order of operations written in the code: a fused
+# multiply-add would change its results (GCC and Clang contract by default
+# where the target has FMA; MSVC's /fp:precise does not).
+target_compile_options(ZelvorPlate PUBLIC $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-ffp-contract=off>)
+
 target_link_libraries(ZelvorPlate
     PRIVATE
         ZelvorResources
