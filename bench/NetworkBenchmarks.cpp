@@ -35,7 +35,11 @@ void runOneSecond (benchmark::State& state, Network& network)
         frames = noise;
 
         for (std::size_t offset = 0; offset < frames.size(); offset += channels)
-            network.process (frames.data() + offset);
+        {
+            auto frame = NetworkFrame::load (frames.data() + offset);
+            network.process (frame);
+            frame.store (frames.data() + offset);
+        }
 
         benchmark::DoNotOptimize (frames.data());
         benchmark::ClobberMemory();
@@ -50,8 +54,7 @@ void setDamping (Network& network, float intensity)
     network.dampingIntensity = intensity;
     network.dampingCoefficients = juce::dsp::IIR::Coefficients<float>::makeFirstOrderLowPass (internalRate, 6000.0f);
 
-    for (auto& filter : network.dampingFilters)
-        filter.coefficients = network.dampingCoefficients;
+    network.dampingFilters.coefficients = network.dampingCoefficients;
 }
 
 void BM_EarlyNetworkOneSecond (benchmark::State& state)

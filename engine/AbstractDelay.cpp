@@ -12,7 +12,7 @@ AbstractDelay<SampleType>::AbstractDelay (std::unique_ptr<AbstractDelayLine<Samp
 template <typename SampleType>
 void AbstractDelay<SampleType>::setDelay (SampleType d)
 {
-    auto samples = static_cast<int> (std::floor (d));
+    auto samples = floorToInt (d);
     const auto fraction = d - static_cast<SampleType> (samples);
     const auto size = static_cast<int> (line->buffer.size());
 

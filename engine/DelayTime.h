@@ -1,6 +1,14 @@
 #pragma once
 
-#include <cmath>
+/** floor (x) as an int, for x within the int range. The conversion truncates
+    toward zero; a negative x with a fraction then lies one below. Cheaper than
+    std::floor without SSE4.1, and the same result.
+*/
+inline int floorToInt (float x) noexcept
+{
+    const auto truncated = static_cast<int> (x);
+    return static_cast<float> (truncated) > x ? truncated - 1 : truncated;
+}
 
 /** A delay in samples, split into whole samples and the part below one sample. */
 struct DelayTime
@@ -14,7 +22,7 @@ struct DelayTime
 
     /** Splits d into floor(d) whole samples and the remainder d - floor(d). */
     explicit DelayTime (float delayInSamples) noexcept
-        : samples (static_cast<int> (std::floor (delayInSamples))),
+        : samples (floorToInt (delayInSamples)),
           fraction (delayInSamples - static_cast<float> (samples))
     {
     }

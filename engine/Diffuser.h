@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/DelayLine.h"
+#include "engine/FrameDelayLine.h"
+#include "engine/NetworkFrame.h"
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 /** Smears an eight-channel frame in time and across channels.
 
@@ -16,9 +18,22 @@
 class Diffuser
 {
 public:
-    static constexpr std::size_t numChannels = 8;
+    static constexpr std::size_t numChannels = NetworkFrame::numChannels;
 
-    explicit Diffuser (float spreadFactor) noexcept;
+    /** The random draws behind the line lengths and the sign pattern. By default
+        each call draws from a freshly seeded juce::Random (seeded from the clock),
+        so lengths and signs differ from call to call and from run to run; tests
+        put fixed draws here.
+    */
+    struct Draws
+    {
+        /** One offset per line, each from 0 to bound - 1 (0 when bound is 0). */
+        std::function<std::array<int, numChannels> (int bound)> offsets;
+        /** One flag per channel: whether its sign is inverted. */
+        std::function<std::array<bool, numChannels>()> signs;
+    };
+
+    explicit Diffuser (float spreadFactor);
 
     /** Re-sizes, re-draws the lengths and draws a new sign pattern. */
     void prepare();
@@ -26,16 +41,23 @@ public:
     /** Sizes the lines for maxTotalLength and maxBaseLength. */
     void allocate();
 
-    /** Draws new line lengths from totalLength and baseLength, with a freshly
-        seeded generator, and sets them on the lines.
-    */
+    /** Draws new line lengths from totalLength and baseLength and sets them on the lines. */
     void setDelays();
+
+    /** Draws a new sign pattern. */
+    void drawSignFlips();
 
     /** Zeros the stored samples; lengths and signs stay. */
     void clear() noexcept;
 
-    /** Replaces the eight floats of the frame by their diffused version. */
-    void process (float* frame) noexcept;
+    /** Replaces the frame by its diffused version. */
+    void process (NetworkFrame& frame) noexcept
+    {
+        // Read before write: each channel is delayed by its length plus 1.
+        const auto delayed = lines.read();
+        lines.push (frame);
+        frame = (delayed.hadamard() * energyScale).flipSigns (signMask);
+    }
 
     /** Total spread of the eight lengths, in samples. */
     int totalLength = 16;
@@ -45,7 +67,8 @@ public:
     float baseLength = 10.0f;
     /** Largest baseLength the lines are sized for. */
     float maxBaseLength = 12.0f;
-    std::array<DelayLine<float>, numChannels> lines;
+    /** One line per channel, read at its entry of lineLengths. */
+    FrameDelayLine lines;
     /** Whole-sample delays set by the last setDelays; each channel is
         delayed by its entry plus 1, as a line is read before it is written.
     */
@@ -53,4 +76,10 @@ public:
     std::array<bool, numChannels> signFlips {};
     /** Per-line stagger factor. */
     float spread;
+    Draws draws;
+
+private:
+    static constexpr float energyScale = 0.35355338f; // sqrt (1 / 8), which keeps the energy
+
+    NetworkFrame signMask = NetworkFrame::broadcast (0.0f);
 };

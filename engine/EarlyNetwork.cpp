@@ -7,8 +7,6 @@
 EarlyNetwork::EarlyNetwork (std::uint64_t lineBlockLength)
     : blockLength (lineBlockLength)
 {
-    for (auto& line : lines)
-        line = std::make_unique<DelayLine<float>>();
 }
 
 void EarlyNetwork::allocate (float maxLength)
@@ -16,8 +14,8 @@ void EarlyNetwork::allocate (float maxLength)
     diffuser.maxBaseLength = std::trunc (maxLength) + 1.0f;
     diffuser.allocate();
 
-    for (auto& line : lines)
-        line->allocate (static_cast<int> (maxLength + 1.0f));
+    for (std::size_t ch = 0; ch < numChannels; ++ch)
+        lines.allocate (ch, static_cast<int> (maxLength + 1.0f));
 }
 
 void EarlyNetwork::prepare (double newSampleRate)
@@ -25,11 +23,7 @@ void EarlyNetwork::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     diffuser.prepare();
 
-    for (auto& filter : dampingFilters)
-        filter.reset();
-
-    for (auto& line : lines)
-        line->blockLength = blockLength;
+    dampingFilters.reset();
 
     fade.reset (static_cast<int> (std::floor (0.08 * sampleRate)));
     fade.setCurrentAndTargetValue (1.0f);
@@ -41,8 +35,8 @@ void EarlyNetwork::applyLength (float length)
     diffuser.baseLength = std::trunc (length);
     diffuser.setDelays();
 
-    for (auto& line : lines)
-        line->setDelay (DelayTime (length));
+    for (std::size_t ch = 0; ch < numChannels; ++ch)
+        lines.setDelay (ch, DelayTime (length));
 }
 
 void EarlyNetwork::applyPendingChanges()
@@ -63,7 +57,7 @@ void EarlyNetwork::applyPendingChanges()
         fade.setTargetValue (1.0f);
 }
 
-void EarlyNetwork::process (float* v)
+void EarlyNetwork::process (NetworkFrame& frame)
 {
     const auto f = fade.getNextValue();
 
@@ -72,26 +66,19 @@ void EarlyNetwork::process (float* v)
 
     const auto k = dampingIntensity;
 
-    for (std::size_t i = 0; i < numChannels; ++i)
-    {
-        const auto delayed = lines[i]->popSample();
-        const auto damped = dampingFilters[i].processSample (delayed);
-        v[i] = v[i] + (1.0f - k) * delayed + k * damped;
-    }
+    // Read before write: each line delays by its length plus 1.
+    const auto delayed = lines.read (lines.delayTime[0].samples);
+    const auto damped = dampingFilters.processSample (delayed);
+    frame = frame + delayed * (1.0f - k) + damped * k;
 
-    diffuser.process (v);
-
-    for (std::size_t i = 0; i < numChannels; ++i)
-        lines[i]->pushSample (earlyGain * v[i] * f);
+    diffuser.process (frame);
+    lines.push (frame * earlyGain * f);
 }
 
 void EarlyNetwork::reset() noexcept
 {
-    for (auto& filter : dampingFilters)
-        filter.reset();
+    dampingFilters.reset();
 
-    for (auto& line : lines)
-        line->clear();
-
+    lines.clear();
     diffuser.clear();
 }

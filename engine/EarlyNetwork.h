@@ -1,14 +1,11 @@
 #pragma once
 
-#include "engine/DelayLine.h"
 #include "engine/Diffuser.h"
 #include "engine/FirstOrderFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <array>
 #include <cstdint>
-#include <memory>
 
 /** Eight-channel feedback network for the early reflections.
 
@@ -24,7 +21,7 @@ class EarlyNetwork
 public:
     static constexpr std::size_t numChannels = Diffuser::numChannels;
 
-    /** blockLength is the owner's internal block length, handed to each line. */
+    /** blockLength is the owner's internal block length. */
     explicit EarlyNetwork (std::uint64_t blockLength);
 
     /** Sizes the lines and the diffuser for line lengths up to maxLength samples. */
@@ -38,10 +35,10 @@ public:
     /** Sets every line and the diffuser's stagger for a line length in samples, at once. */
     void applyLength (float length);
 
-    /** Runs one sample in place on the eight floats of the frame. Allocates
-        only when a pending length exceeds the allocated maximum.
+    /** Runs one sample in place on the frame. Allocates only when a pending
+        length exceeds the allocated maximum.
     */
-    void process (float* frame);
+    void process (NetworkFrame& frame);
 
     /** Clears the signal memory; lengths, gains, the fade and pending values stay. */
     void reset() noexcept;
@@ -54,9 +51,10 @@ public:
     float dampingIntensity = 1.0f;
     std::uint64_t blockLength;
     double sampleRate = 0.0;
-    std::array<FirstOrderFilter, numChannels> dampingFilters;
+    FirstOrderFilterBank dampingFilters;
     juce::dsp::IIR::Coefficients<float>::Ptr dampingCoefficients;
-    std::array<std::unique_ptr<DelayLine<float>>, numChannels> lines;
+    /** The eight lines, all at the network's one length. */
+    FrameDelayLine lines;
     Diffuser diffuser { 0.0354f };
     /** Gain on what re-enters the lines; ramps to 0 around length changes. */
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fade;

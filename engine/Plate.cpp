@@ -176,18 +176,20 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
 
     spreadInput (block, gains);
 
-    std::array<float, numNetworkChannels> frame;
-    const auto runNetwork = [this, &frame] (auto& network)
+    // The networks run on frames: the eight internal channels, transposed four samples at a time.
+    const auto runNetwork = [this] (auto& network)
     {
-        for (std::uint64_t s = 0; s < network.blockLength; ++s)
+        auto* const* channels = this->channelPointers.data();
+
+        for (std::size_t s = 0; s < network.blockLength; s += 4)
         {
-            for (size_t k = 0; k < numNetworkChannels; ++k)
-                frame[k] = this->internalBlock.getChannelPointer (k)[s];
+            NetworkFrame frames[4];
+            NetworkFrame::fromChannels (channels, s, frames);
 
-            network.process (frame.data());
+            for (auto& frame : frames)
+                network.process (frame);
 
-            for (size_t k = 0; k < numNetworkChannels; ++k)
-                this->internalBlock.getChannelPointer (k)[s] = frame[k];
+            NetworkFrame::toChannels (frames, channels, s);
         }
     };
 
@@ -414,8 +416,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     network.dampingCoefficients = juce::dsp::IIR::Coefficients<float>::makeFirstOrderLowPass (network.sampleRate,
                                                                                             static_cast<float> (network.dampingFrequency));
 
-    for (auto& filter : network.dampingFilters)
-        filter.coefficients = network.dampingCoefficients;
+    network.dampingFilters.coefficients = network.dampingCoefficients;
 }
 
 template class Plate<float, 2, 8, 8>;

@@ -36,6 +36,7 @@ public:
     static_assert (numIoChannels == 2, "two input filter chains and two I/O pointers");
     static_assert (numNetworkChannels == EarlyNetwork::numChannels && numNetworkChannels == TailNetwork::numChannels,
                    "one internal channel per network channel");
+    static_assert (numNetworkChannels == NetworkFrame::numChannels, "the networks run on frames of the internal channels");
 
     using Base = AbstractAlgorithm<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>;
     using Filter = juce::dsp::IIR::Filter<SampleType>;

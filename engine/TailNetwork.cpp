@@ -1,10 +1,6 @@
 #include "engine/TailNetwork.h"
 
-#include "engine/Delay.h"
-#include "engine/DelayLine.h"
 #include "engine/FloatComparison.h"
-#include "engine/FractionalDelay.h"
-#include "engine/FractionalDelayLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +8,6 @@
 TailNetwork::TailNetwork (std::uint64_t lineBlockLength, float maximumModulationIntensity)
     : blockLength (lineBlockLength), maxModulationIntensity (maximumModulationIntensity)
 {
-    for (std::size_t i = 0; i < numChannels; ++i)
-    {
-        if (i < numChannels - modulatedLineCount)
-            delays[i] = std::make_unique<Delay<float>>();
-        else
-            delays[i] = std::make_unique<FractionalDelay<float>>();
-    }
 }
 
 void TailNetwork::allocate (float maxLength)
@@ -26,12 +15,12 @@ void TailNetwork::allocate (float maxLength)
     diffuser.maxBaseLength = std::trunc (maxLength) + 1.0f;
     diffuser.allocate();
 
-    for (std::size_t i = 0; i < numChannels; ++i)
+    for (std::size_t ch = 0; ch < numChannels; ++ch)
     {
-        const auto capacity = i < numChannels - modulatedLineCount
+        const auto capacity = ch < firstModulatedLine
                                   ? static_cast<int> (maxLength + 1.0f)
                                   : static_cast<int> ((maxModulationIntensity + 1.0f) * (maxLength + 1.0f));
-        delays[i]->line->allocate (capacity);
+        delays.allocate (ch, capacity);
     }
 }
 
@@ -40,12 +29,7 @@ void TailNetwork::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     feedbackState.fill (0.0f);
     diffuser.prepare();
-
-    for (auto& filter : dampingFilters)
-        filter.reset();
-
-    for (auto& delay : delays)
-        delay->blockLength = blockLength;
+    dampingFilters.reset();
 
     const auto tableSize = 2 * static_cast<std::uint64_t> (sampleRate / 10.0);
 
@@ -91,12 +75,12 @@ void TailNetwork::applyLengths (float length)
     diffuser.baseLength = std::trunc (length);
     diffuser.setDelays();
 
-    for (std::size_t i = 0; i < baseLengths.size(); ++i)
-        delays[i]->setDelay (baseLengths[i]);
+    for (std::size_t ch = 0; ch < baseLengths.size(); ++ch)
+        setLineDelay (ch, baseLengths[ch]);
 
     setModulationDepth (-1.0f);
-    delays[sineLine]->setDelay (sineBaseLength + sineLfo.value);
-    delays[cosineLine]->setDelay (cosineBaseLength + cosineLfo.value);
+    setLineDelay (sineLine, sineBaseLength + sineLfo.value);
+    setLineDelay (cosineLine, cosineBaseLength + cosineLfo.value);
 }
 
 void TailNetwork::setModulationDepth (float intensity) noexcept
@@ -119,6 +103,33 @@ void TailNetwork::setModulationDepth (float intensity) noexcept
     rescale (cosineLfo, cosineBaseLength);
 }
 
+void TailNetwork::setLineDelay (std::size_t ch, float d) noexcept
+{
+    auto samples = floorToInt (d);
+    auto fraction = d - static_cast<float> (samples);
+    const auto size = delays.bufferSize (ch);
+
+    if (samples > size || samples < 1)
+        samples = std::max (0, std::min (size - 3, samples));
+
+    // Room for the delay asked for, before a swept line borrows a sample from it.
+    delays.makeRoomFor (ch, samples);
+
+    if (ch >= firstModulatedLine)
+    {
+        // Borrowing one whole sample keeps the allpass coefficient small.
+        if (fraction < 0.618f && samples >= 1)
+        {
+            samples -= 1;
+            fraction += 1.0f;
+        }
+
+        allpassCoefficients[ch - firstModulatedLine] = (1.0f - fraction) / (1.0f + fraction);
+    }
+
+    delays.setDelay (ch, DelayTime (samples, fraction));
+}
+
 void TailNetwork::applyPendingChanges()
 {
     if (! zelvor::approximatelyEqual (pendingBaseLength, baseLength))
@@ -137,7 +148,7 @@ void TailNetwork::applyPendingChanges()
         fade.setTargetValue (1.0f);
 }
 
-void TailNetwork::process (float* v)
+void TailNetwork::process (NetworkFrame& frame)
 {
     const auto f = fade.getNextValue();
 
@@ -145,51 +156,39 @@ void TailNetwork::process (float* v)
         applyPendingChanges();
 
     const auto k = dampingIntensity;
+    const auto feedback = NetworkFrame::load (feedbackState.data());
+    const auto damped = dampingFilters.processSample (feedback);
 
-    // Write, then read, as each delay's processSample does; the lines are
-    // reached through the types the constructor gave them, so the reads inline.
-    const auto throughLine = [this, k, v] (auto& line, std::size_t i)
-    {
-        const auto feedback = feedbackState[i];
-        const auto damped = dampingFilters[i].processSample (feedback);
-        line.pushSample ((1.0f - k) * feedback + k * damped + v[i]);
-        v[i] = line.popSample();
-    };
+    // Write, then read: each line delays by exactly its length.
+    delays.push (feedback * (1.0f - k) + damped * k + frame);
 
-    for (std::size_t i = 0; i < numChannels - modulatedLineCount; ++i)
-        throughLine (static_cast<DelayLine<float>&> (*delays[i]->line), i);
+    // Lines 0 to 5 share the base length; the swept ones interpolate.
+    alignas (16) float lineOutputs[numChannels];
+    delays.read (delays.delayTime[0].samples).store (lineOutputs);
 
-    for (std::size_t i = numChannels - modulatedLineCount; i < numChannels; ++i)
-        throughLine (static_cast<FractionalDelayLine<float>&> (*delays[i]->line), i);
+    for (auto ch = firstModulatedLine; ch < numChannels; ++ch)
+        lineOutputs[ch] = readModulatedLine (ch);
 
-    diffuser.process (v);
+    frame = NetworkFrame::load (lineOutputs);
+    diffuser.process (frame);
 
-    for (std::size_t i = 0; i < numChannels; ++i)
-        feedbackState[i] = tailFeedback * v[i] * f;
+    (frame * tailFeedback * f).store (feedbackState.data());
 
     sineLfo.tick();
     cosineLfo.tick();
 
     sineLfo.tick();
-    delays[sineLine]->setDelay (sineBaseLength + sineLfo.value);
+    setLineDelay (sineLine, sineBaseLength + sineLfo.value);
 
     cosineLfo.tick();
-    delays[cosineLine]->setDelay (cosineBaseLength + cosineLfo.value);
+    setLineDelay (cosineLine, cosineBaseLength + cosineLfo.value);
 }
 
 void TailNetwork::reset() noexcept
 {
-    for (auto& filter : dampingFilters)
-        filter.reset();
-
-    for (std::size_t i = 0; i < numChannels; ++i)
-    {
-        if (i < numChannels - modulatedLineCount)
-            delays[i]->clear();
-        else
-            static_cast<FractionalDelay<float>&> (*delays[i]).clear();
-    }
-
+    dampingFilters.reset();
+    delays.clear();
+    allpassOutputs.fill (0.0f);
     diffuser.clear();
 
     // A non-finite sample held here would otherwise recirculate for ever.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/AbstractDelay.h"
 #include "engine/Diffuser.h"
 #include "engine/FirstOrderFilter.h"
 #include "engine/TrigonometricLfo.h"
@@ -9,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 /** Eight-channel feedback delay network for the modulated reverb tail.
 
@@ -30,8 +28,8 @@ public:
     static constexpr std::size_t sineLine = 7;
     static constexpr std::size_t cosineLine = 6;
 
-    /** blockLength is the owner's internal block length, handed to each delay;
-        maxModulationIntensity is the largest sweep as a fraction of the base.
+    /** blockLength is the owner's internal block length; maxModulationIntensity
+        is the largest sweep as a fraction of the base.
     */
     TailNetwork (std::uint64_t blockLength, float maxModulationIntensity);
 
@@ -59,10 +57,16 @@ public:
     */
     void setModulationDepth (float intensity) noexcept;
 
-    /** Runs one sample in place on the eight floats of the frame. Allocates
-        only when a pending length exceeds the allocated maximum.
+    /** Runs one sample in place on the frame. Allocates only when a pending
+        length exceeds the allocated maximum.
     */
-    void process (float* frame);
+    void process (NetworkFrame& frame);
+
+    /** Sets line ch to d samples as the clamped delays do: whole samples below 1 or
+        above the line's ring size N become max (0, min (N - 3, samples)), the
+        fraction is kept; lines 0 to 5 use whole samples only.
+    */
+    void setLineDelay (std::size_t ch, float d) noexcept;
 
     /** Clears the signal memory, the feedback included; lengths, gains, the
         LFOs and the fade stay.
@@ -85,9 +89,17 @@ public:
     double sampleRate = 0.0;
     /** Per channel, the feedback computed in one sample for the next. */
     std::array<float, numChannels> feedbackState {};
-    std::array<FirstOrderFilter, numChannels> dampingFilters;
+    FirstOrderFilterBank dampingFilters;
     juce::dsp::IIR::Coefficients<float>::Ptr dampingCoefficients;
-    std::array<std::unique_ptr<AbstractDelay<float>>, numChannels> delays;
+    /** The eight delays, written then read: 0 to 5 at whole samples, the swept
+        6 and 7 allpass-interpolated (the fraction in force lies in [0.618, 1.618)
+        from one whole sample on).
+    */
+    FrameDelayLine delays;
+    /** Per swept line: (1 - f) / (1 + f) for its fraction f in force. */
+    std::array<float, modulatedLineCount> allpassCoefficients {};
+    /** Per swept line: the interpolator's previous output. */
+    std::array<float, modulatedLineCount> allpassOutputs {};
     Diffuser diffuser { 0.04f };
     TrigonometricLfo<float, TrigonometricFunctionTypes::sine> sineLfo;
     TrigonometricLfo<float, TrigonometricFunctionTypes::cosine> cosineLfo;
@@ -104,4 +116,21 @@ public:
 
 private:
     void applyPendingChanges();
+
+    /** Reads a swept line through its first-order allpass interpolator. */
+    float readModulatedLine (std::size_t ch) noexcept
+    {
+        const auto slot = ch - firstModulatedLine;
+        const auto time = delays.delayTime[ch];
+        const auto newer = delays.read (ch, time.samples);
+        auto y = newer;
+
+        if (time.fraction != 0.0f)
+            y = (newer - allpassOutputs[slot]) * allpassCoefficients[slot] + delays.read (ch, time.samples + 1);
+
+        allpassOutputs[slot] = y;
+        return y;
+    }
+
+    static constexpr std::size_t firstModulatedLine = numChannels - modulatedLineCount;
 };

@@ -24,16 +24,6 @@ void TrigonometricLfo<SampleType, function>::initialize()
 }
 
 template <typename SampleType, TrigonometricFunctionTypes function>
-void TrigonometricLfo<SampleType, function>::tick() noexcept
-{
-    if (--countdown == 0)
-    {
-        countdown = updateInterval;
-        value = oscillator.processSample (0) * depth * static_cast<SampleType> (0.5);
-    }
-}
-
-template <typename SampleType, TrigonometricFunctionTypes function>
 void TrigonometricLfo<SampleType, function>::setFrequency (SampleType newFrequency) noexcept
 {
     frequency = newFrequency;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/LookupOscillator.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cstdint>
@@ -13,8 +15,8 @@ enum class TrigonometricFunctionTypes
 /** Low-frequency oscillator over a lookup table of sin or cos.
 
     Every updateInterval ticks the oscillator steps once and value becomes its
-    output times depth / 2. The oscillator is prepared for the spec's rate
-    divided by 2 and by updateInterval.
+    output times depth / 2. The oscillator runs at the rate of the ProcessSpec
+    given to prepare, divided by 2 and by updateInterval.
 */
 template <typename SampleType, TrigonometricFunctionTypes function>
 class TrigonometricLfo
@@ -33,7 +35,14 @@ public:
     void initialize();
 
     /** Counts one tick; every updateInterval ticks the oscillator steps. */
-    void tick() noexcept;
+    void tick() noexcept
+    {
+        if (--countdown == 0)
+        {
+            countdown = updateInterval;
+            value = oscillator.processSample (0) * depth * static_cast<SampleType> (0.5);
+        }
+    }
 
     /** Sets the frequency in Hz at once, without a glide. */
     void setFrequency (SampleType newFrequency) noexcept;
@@ -47,7 +56,7 @@ public:
     int updateInterval = 1;
     std::uint64_t tableSize = 128;
     int countdown = updateInterval;
-    juce::dsp::Oscillator<SampleType> oscillator;
+    LookupOscillator oscillator;
 };
 
 extern template class TrigonometricLfo<float, TrigonometricFunctionTypes::sine>;

@@ -1,4 +1,4 @@
-#include "engine/Diffuser.h"
+#include "NetworkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,16 @@
 
 namespace
 {
-using Frame = std::array<float, Diffuser::numChannels>;
+using networktest::Frame;
+using networktest::processFrame;
 
 constexpr float scale = 0.35355338f;
 
 // Sets every line to the same delay, so a frame leaves the lines whole.
 void alignLines (Diffuser& diffuser, int length)
 {
-    for (auto& line : diffuser.lines)
-        line.setDelay (DelayTime (length, 0.0f));
+    for (std::size_t i = 0; i < Diffuser::numChannels; ++i)
+        diffuser.lines.setDelay (i, DelayTime (length, 0.0f));
 }
 
 // Feeds one frame and then silence; returns the frame that leaves the lines
@@ -30,12 +31,12 @@ Frame mixThroughAlignedLines (Diffuser& diffuser, Frame input)
     diffuser.clear();
 
     Frame frame = input;
-    diffuser.process (frame.data());
+    frame = processFrame (diffuser, frame);
 
     for (int n = 1; n <= length + 1; ++n)
     {
         frame.fill (0.0f);
-        diffuser.process (frame.data());
+        frame = processFrame (diffuser, frame);
     }
 
     return frame;
@@ -73,7 +74,7 @@ TEST_P (DiffuserLengths, FollowTheEighthsPlusStaggerInSinglePrecision)
 
     for (std::size_t i = 0; i < Diffuser::numChannels; ++i)
     {
-        EXPECT_EQ (diffuser.lines[i].delayTime.samples, c.lengths[i]);
+        EXPECT_EQ (diffuser.lines.delayTime[i].samples, c.lengths[i]);
 
         // Read before written: one sample more than the length.
         diffuser.clear();
@@ -83,7 +84,7 @@ TEST_P (DiffuserLengths, FollowTheEighthsPlusStaggerInSinglePrecision)
 
         for (int n = 0; n < 40 && arrival < 0; ++n)
         {
-            diffuser.process (frame.data());
+            frame = processFrame (diffuser, frame);
 
             if (frame[0] != 0.0f)
                 arrival = n;
@@ -136,8 +137,8 @@ TEST (Diffuser, AllocateSizesEachLineForTheLargestSettings)
 
     for (std::size_t i = 0; i < Diffuser::numChannels; ++i)
     {
-        EXPECT_EQ (diffuser.lines[i].capacity, expected[i]) << "line " << i;
-        EXPECT_EQ (diffuser.lines[i].buffer.size(), static_cast<std::size_t> (expected[i] + 2));
+        EXPECT_EQ (diffuser.lines.capacity[i], expected[i]) << "line " << i;
+        EXPECT_EQ (diffuser.lines.bufferSize (i), expected[i] + 2);
     }
 }
 
@@ -150,10 +151,7 @@ TEST (Diffuser, NoLineGrowsForSettingsUpToThePreparedMaximum)
         diffuser.maxBaseLength = 1561.0f;
         diffuser.prepare();
 
-        std::array<std::size_t, 8> sizes {};
-
-        for (std::size_t i = 0; i < Diffuser::numChannels; ++i)
-            sizes[i] = diffuser.lines[i].buffer.size();
+        const auto capacities = diffuser.lines.capacity;
 
         for (int total = 16; total <= diffuser.maxTotalLength; ++total)
         {
@@ -163,8 +161,7 @@ TEST (Diffuser, NoLineGrowsForSettingsUpToThePreparedMaximum)
                 diffuser.baseLength = base;
                 diffuser.setDelays();
 
-                for (std::size_t i = 0; i < Diffuser::numChannels; ++i)
-                    ASSERT_EQ (diffuser.lines[i].buffer.size(), sizes[i]) << "total " << total << " base " << base << " line " << i;
+                ASSERT_EQ (diffuser.lines.capacity, capacities) << "total " << total << " base " << base;
             }
         }
     }
@@ -264,7 +261,7 @@ TEST (Diffuser, ClearZerosSamplesButKeepsLengthsAndSigns)
     frame.fill (1.0f);
 
     for (int n = 0; n < 10; ++n)
-        diffuser.process (frame.data());
+        frame = processFrame (diffuser, frame);
 
     const auto lengths = diffuser.lineLengths;
     const auto signs = diffuser.signFlips;
@@ -276,7 +273,7 @@ TEST (Diffuser, ClearZerosSamplesButKeepsLengthsAndSigns)
     for (int n = 0; n < 40; ++n)
     {
         frame.fill (0.0f);
-        diffuser.process (frame.data());
+        frame = processFrame (diffuser, frame);
 
         for (const auto sample : frame)
             ASSERT_EQ (sample, 0.0f);

@@ -33,8 +33,7 @@ void setDamping (EarlyNetwork& network, juce::dsp::IIR::Coefficients<float>::Ptr
     network.dampingIntensity = intensity;
     network.dampingCoefficients = coefficients;
 
-    for (auto& filter : network.dampingFilters)
-        filter.coefficients = coefficients;
+    network.dampingFilters.coefficients = coefficients;
 }
 } // namespace
 
@@ -45,14 +44,14 @@ TEST (EarlyNetwork, AllocateSizesLinesAndDiffuserForTheLongestLength)
 
     EXPECT_EQ (network.diffuser.maxBaseLength, 649.0f);
 
-    for (const auto& line : network.lines)
+    for (std::size_t ch = 0; ch < EarlyNetwork::numChannels; ++ch)
     {
-        EXPECT_EQ (line->capacity, 649);
-        EXPECT_EQ (line->buffer.size(), 651u);
+        EXPECT_EQ (network.lines.capacity[ch], 649);
+        EXPECT_EQ (network.lines.bufferSize (ch), 651);
     }
 }
 
-TEST (EarlyNetwork, PrepareSetsAFullFadeAndHandsOnTheBlockLength)
+TEST (EarlyNetwork, PrepareSetsAFullFade)
 {
     EarlyNetwork network (16);
     network.allocate (648.0f);
@@ -61,9 +60,6 @@ TEST (EarlyNetwork, PrepareSetsAFullFadeAndHandsOnTheBlockLength)
     EXPECT_EQ (network.sampleRate, rate);
     EXPECT_EQ (network.fade.getCurrentValue(), 1.0f);
     EXPECT_FALSE (network.fade.isSmoothing());
-
-    for (const auto& line : network.lines)
-        EXPECT_EQ (line->blockLength, 16u);
 }
 
 TEST (EarlyNetwork, ApplyLengthSetsEveryLineAndTheDiffuserStagger)
@@ -74,8 +70,8 @@ TEST (EarlyNetwork, ApplyLengthSetsEveryLineAndTheDiffuserStagger)
     EXPECT_EQ (network->baseLength, 300.9f);
     EXPECT_EQ (network->diffuser.baseLength, 300.0f);
 
-    for (const auto& line : network->lines)
-        EXPECT_EQ (line->delayTime.samples, 300);
+    for (const auto& time : network->lines.delayTime)
+        EXPECT_EQ (time.samples, 300);
 }
 
 TEST (EarlyNetwork, WithoutGainTheOutputIsTheDiffusedInputAlone)
@@ -92,7 +88,7 @@ TEST (EarlyNetwork, WithoutGainTheOutputIsTheDiffusedInputAlone)
             sample = random.nextFloat() - 0.5f;
 
         auto expected = input;
-        reference.process (expected.data());
+        expected = processFrame (reference, expected);
 
         ASSERT_EQ (processFrame (*network, input), expected) << "sample " << n;
     }

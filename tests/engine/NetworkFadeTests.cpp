@@ -23,7 +23,7 @@ struct NetworkTraits<EarlyNetwork>
     static constexpr int settleSamples = 3000;
     static void setLoopGain (EarlyNetwork& network, float gain) { network.earlyGain = gain; }
     static void setPendingLength (EarlyNetwork& network, float length) { network.pendingBaseLength = length; }
-    static int lineLength (const EarlyNetwork& network) { return network.lines[0]->delayTime.samples; }
+    static int lineLength (const EarlyNetwork& network) { return network.lines.delayTime[0].samples; }
 };
 
 template <>
@@ -42,7 +42,7 @@ struct NetworkTraits<TailNetwork>
         network.setBaseLengths (length);
     }
 
-    static int lineLength (const TailNetwork& network) { return network.delays[0]->delayTime.samples; }
+    static int lineLength (const TailNetwork& network) { return network.delays.delayTime[0].samples; }
 };
 
 // What the owner does on a "size" change: new pending values, fade towards 0.

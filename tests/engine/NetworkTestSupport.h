@@ -56,10 +56,13 @@ inline Frame impulseFrame (std::size_t channel, float value = 1.0f)
     return frame;
 }
 
-template <typename Network>
-Frame processFrame (Network& network, Frame frame)
+// One sample through a network or diffuser.
+template <typename Processor>
+Frame processFrame (Processor& processor, Frame frame)
 {
-    network.process (frame.data());
+    auto vector = NetworkFrame::load (frame.data());
+    processor.process (vector);
+    vector.store (frame.data());
     return frame;
 }
 

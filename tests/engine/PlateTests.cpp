@@ -82,20 +82,20 @@ TEST_F (PlateMapping, PrepareAt48kHzSizesEverythingForTheInternalRate)
     EXPECT_FLOAT_EQ (values.tailDiffuserRange, 40.0f);
 
     // Room for the longest lengths; the modulated lines also for their sweep.
-    for (auto& line : plate->earlyNetwork.lines)
-        EXPECT_EQ (line->capacity, 649);
+    for (const auto capacity : plate->earlyNetwork.lines.capacity)
+        EXPECT_EQ (capacity, 649);
 
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ (plate->tailNetwork.delays[i]->line->capacity, 1561) << i;
+        EXPECT_EQ (plate->tailNetwork.delays.capacity[i], 1561) << i;
 
-    EXPECT_EQ (plate->tailNetwork.delays[6]->line->capacity, 1576);
-    EXPECT_EQ (plate->tailNetwork.delays[7]->line->capacity, 1576);
+    EXPECT_EQ (plate->tailNetwork.delays.capacity[6], 1576);
+    EXPECT_EQ (plate->tailNetwork.delays.capacity[7], 1576);
     EXPECT_EQ (plate->earlyNetwork.diffuser.maxTotalLength, 649);
     EXPECT_EQ (plate->tailNetwork.diffuser.maxTotalLength, 1921);
 
     // "size" 0.5 and "diffusion" 0.5, linearly; the networks then count the next pending values as changes.
-    EXPECT_EQ (plate->earlyNetwork.lines[0]->delayTime.samples, 492);
-    EXPECT_EQ (plate->tailNetwork.delays[0]->delayTime.samples, 1380);
+    EXPECT_EQ (plate->earlyNetwork.lines.delayTime[0].samples, 492);
+    EXPECT_EQ (plate->tailNetwork.delays.delayTime[0].samples, 1380);
     EXPECT_EQ (plate->earlyNetwork.diffuser.totalLength, 492);
     EXPECT_EQ (plate->tailNetwork.diffuser.totalLength, 1440);
     EXPECT_EQ (plate->earlyNetwork.baseLength, 10.0f);
@@ -199,11 +199,8 @@ TEST_F (PlateMapping, DampingAndModulationReachTheirNetworks)
     EXPECT_EQ (plate->tailNetwork.dampingFrequency, 3000);
     EXPECT_NE (plate->earlyNetwork.dampingCoefficients, plate->tailNetwork.dampingCoefficients);
 
-    for (auto& filter : plate->earlyNetwork.dampingFilters)
-        EXPECT_EQ (filter.coefficients, plate->earlyNetwork.dampingCoefficients);
-
-    for (auto& filter : plate->tailNetwork.dampingFilters)
-        EXPECT_EQ (filter.coefficients, plate->tailNetwork.dampingCoefficients);
+    EXPECT_EQ (plate->earlyNetwork.dampingFilters.coefficients, plate->earlyNetwork.dampingCoefficients);
+    EXPECT_EQ (plate->tailNetwork.dampingFilters.coefficients, plate->tailNetwork.dampingCoefficients);
 
     EXPECT_NEAR (plate->tailNetwork.dampingCoefficients->getMagnitudeForFrequency (3000.0, 24000.0), std::sqrt (0.5), 1.0e-3);
 
@@ -273,7 +270,7 @@ TEST_F (PlateMapping, APreparationAtAnotherRateResizesEverything)
 
     EXPECT_EQ (plate->isStereo, 0);
     EXPECT_EQ (plate->outputDelay.delayTime.samples, 220);
-    EXPECT_EQ (plate->earlyNetwork.lines[0]->capacity, 596);
+    EXPECT_EQ (plate->earlyNetwork.lines.capacity[0], 596);
     EXPECT_EQ (plate->earlyNetwork.diffuser.maxTotalLength, 596);
     EXPECT_EQ (plate->tailNetwork.diffuser.maxTotalLength, 1765);
     EXPECT_NEAR (inputFilterMagnitude (*plate, 0, 0.2275 * 44100.0), std::sqrt (0.5f), 1.0e-3f);

@@ -10,9 +10,11 @@ using namespace networktest;
 
 namespace
 {
-float requestedDelay (const AbstractDelay<float>& delay)
+// The delay in force on a line, in samples (a swept line's borrowed sample included).
+float delayOf (const TailNetwork& network, std::size_t line)
 {
-    return static_cast<float> (delay.delayTime.samples) + delay.delayTime.fraction;
+    const auto time = network.delays.delayTime[line];
+    return static_cast<float> (time.samples) + time.fraction;
 }
 } // namespace
 
@@ -24,7 +26,7 @@ TEST (TailNetwork, AllocateLeavesRoomForTheSweepOnTheModulatedLines)
     EXPECT_EQ (network.diffuser.maxBaseLength, 1561.0f);
 
     for (std::size_t i = 0; i < TailNetwork::numChannels; ++i)
-        EXPECT_EQ (network.delays[i]->line->capacity, i < 6 ? 1561 : 1576) << "line " << i;
+        EXPECT_EQ (network.delays.capacity[i], i < 6 ? 1561 : 1576) << "line " << i;
 }
 
 TEST (TailNetwork, PrepareSetsUpLfosFadeAndFeedback)
@@ -38,9 +40,6 @@ TEST (TailNetwork, PrepareSetsUpLfosFadeAndFeedback)
     EXPECT_EQ (network.feedbackState, Frame {});
     EXPECT_EQ (network.fade.getCurrentValue(), 1.0f);
     EXPECT_FALSE (network.fade.isSmoothing());
-
-    for (const auto& delay : network.delays)
-        EXPECT_EQ (delay->blockLength, 16u);
 
     for (const auto* lfo : { &network.sineLfo.frequency, &network.cosineLfo.frequency })
         EXPECT_EQ (*lfo, 1.0f);
@@ -96,8 +95,8 @@ TEST (TailNetwork, LfosStartAtZeroAndMinusHalfTheDepth)
 
     EXPECT_NEAR (network->sineLfo.value, 0.0f, 1.0e-4f);
     EXPECT_FLOAT_EQ (network->cosineLfo.value, -depth / 2.0f);
-    EXPECT_NEAR (requestedDelay (*network->delays[TailNetwork::sineLine]), 1491.6f, 1.0e-3f);
-    EXPECT_NEAR (requestedDelay (*network->delays[TailNetwork::cosineLine]), 1491.6f - depth / 2.0f, 1.0e-3f);
+    EXPECT_NEAR (delayOf (*network, TailNetwork::sineLine), 1491.6f, 1.0e-3f);
+    EXPECT_NEAR (delayOf (*network, TailNetwork::cosineLine), 1491.6f - depth / 2.0f, 1.0e-3f);
 }
 
 class TailNetworkLfoRate : public ::testing::TestWithParam<float>
@@ -164,8 +163,8 @@ TEST_P (TailNetworkModulationDepth, SweepFollowsBaseAndIntensity)
 
         for (const auto line : { TailNetwork::sineLine, TailNetwork::cosineLine })
         {
-            lowest = std::min (lowest, requestedDelay (*network->delays[line]));
-            highest = std::max (highest, requestedDelay (*network->delays[line]));
+            lowest = std::min (lowest, delayOf (*network, line));
+            highest = std::max (highest, delayOf (*network, line));
         }
     }
 
@@ -219,16 +218,16 @@ TEST (TailNetwork, SweptLinesFollowANewBaseAtOnceTheOthersAfterTheFade)
     processFrame (*network, Frame {});
 
     const auto swing = network->sineLfo.depth / 2.0f + 1.0e-3f;
-    EXPECT_NEAR (requestedDelay (*network->delays[TailNetwork::sineLine]), 1300.3f, swing);
-    EXPECT_NEAR (requestedDelay (*network->delays[TailNetwork::cosineLine]), 1300.3f, swing);
+    EXPECT_NEAR (delayOf (*network, TailNetwork::sineLine), 1300.3f, swing);
+    EXPECT_NEAR (delayOf (*network, TailNetwork::cosineLine), 1300.3f, swing);
 
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ (network->delays[i]->delayTime.samples, 1491);
+        EXPECT_EQ (network->delays.delayTime[i].samples, 1491);
 
     processSilence (*network, 2879);
 
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ (network->delays[i]->delayTime.samples, 1300);
+        EXPECT_EQ (network->delays.delayTime[i].samples, 1300);
 }
 
 // Without feedback each channel is delayed by exactly the base length (the
@@ -251,7 +250,7 @@ TEST (TailNetwork, WithoutFeedbackTheOutputIsTheDelayedDiffusedInput)
         delayed.push_back (input);
         auto expected = delayed.front();
         delayed.pop_front();
-        reference.process (expected.data());
+        expected = processFrame (reference, expected);
 
         ASSERT_EQ (processFrame (*network, input), expected) << "sample " << n;
     }

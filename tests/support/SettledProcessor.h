@@ -84,15 +84,23 @@ inline void pin (ZelvorAudioProcessor& processor)
 {
     auto& plate = plateOf (processor);
 
+    // Every offset 1 and a fixed sign pattern.
+    const Diffuser::Draws fixedDraws {
+        [] (int) { return std::array<int, Diffuser::numChannels> {}; },
+        []
+        {
+            std::array<bool, Diffuser::numChannels> signs {};
+            for (std::size_t i = 0; i < signs.size(); ++i)
+                signs[i] = (i * 5) % 3 == 1;
+            return signs;
+        }
+    };
+
     for (auto* diffuser : { &plate.earlyNetwork.diffuser, &plate.tailNetwork.diffuser })
     {
-        for (std::size_t i = 0; i < Diffuser::numChannels; ++i)
-        {
-            diffuser->lineLengths[i] = 1 + static_cast<int> (i) * diffuser->totalLength / 8
-                                       + static_cast<int> (static_cast<float> (i) * diffuser->spread * diffuser->baseLength);
-            diffuser->lines[i].setDelay (DelayTime (diffuser->lineLengths[i], 0.0f));
-            diffuser->signFlips[i] = (i * 5) % 3 == 1;
-        }
+        diffuser->draws = fixedDraws;
+        diffuser->setDelays();
+        diffuser->drawSignFlips();
     }
 
     auto& tail = plate.tailNetwork;
@@ -104,8 +112,8 @@ inline void pin (ZelvorAudioProcessor& processor)
     tail.cosineLfo.countdown = tail.cosineLfo.updateInterval;
     tail.sineLfo.value = 0.0f;
     tail.cosineLfo.value = 0.0f;
-    tail.delays[TailNetwork::sineLine]->setDelay (tail.sineBaseLength);
-    tail.delays[TailNetwork::cosineLine]->setDelay (tail.cosineBaseLength);
+    tail.setLineDelay (TailNetwork::sineLine, tail.sineBaseLength);
+    tail.setLineDelay (TailNetwork::cosineLine, tail.cosineBaseLength);
 
     processor.engine.reset();
 }

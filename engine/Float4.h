@@ -1,0 +1,135 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+/** Four floats in one vector register: SSE2 on x86-64 (its baseline), NEON on ARM,
+    plain floats elsewhere.
+
+    Every operation works lane by lane and rounds as the scalar operation does, so a
+    lane computes bit for bit what the same expression on floats computes. Beyond the
+    arithmetic juce::dsp::SIMDRegister offers, the Hadamard mixes need lane
+    permutations and sign flips, so this small type stays at four lanes on every
+    target instead of following SIMDRegister's width.
+*/
+struct Float4
+{
+#if JUCE_USE_SIMD && (defined(__SSE2__) || defined(_M_X64) || defined(__amd64__) || (defined(_M_IX86_FP) && _M_IX86_FP == 2))
+    using Native = __m128;
+
+    static Float4 load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
+    static Float4 broadcast (float x) noexcept { return { _mm_set1_ps (x) }; }
+    void store (float* p) const noexcept { _mm_storeu_ps (p, value); }
+
+    friend Float4 operator+ (Float4 a, Float4 b) noexcept { return { _mm_add_ps (a.value, b.value) }; }
+    friend Float4 operator- (Float4 a, Float4 b) noexcept { return { _mm_sub_ps (a.value, b.value) }; }
+    friend Float4 operator* (Float4 a, Float4 b) noexcept { return { _mm_mul_ps (a.value, b.value) }; }
+
+    /** Flips the sign of the lanes whose mask lane has its sign bit set. */
+    Float4 flipSigns (Float4 mask) const noexcept { return { _mm_xor_ps (value, mask.value) }; }
+
+    /** (a0, a0, a2, a2) and (a1, a1, a3, a3). */
+    Float4 evenLanesTwice() const noexcept { return { _mm_shuffle_ps (value, value, _MM_SHUFFLE (2, 2, 0, 0)) }; }
+    Float4 oddLanesTwice() const noexcept { return { _mm_shuffle_ps (value, value, _MM_SHUFFLE (3, 3, 1, 1)) }; }
+
+    /** (a0, a1, a0, a1) and (a2, a3, a2, a3). */
+    Float4 lowHalfTwice() const noexcept { return { _mm_movelh_ps (value, value) }; }
+    Float4 highHalfTwice() const noexcept { return { _mm_movehl_ps (value, value) }; }
+
+    /** Transposes the 4 x 4 matrix whose rows are a, b, c and d. */
+    static void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept { _MM_TRANSPOSE4_PS (a.value, b.value, c.value, d.value); }
+
+#elif JUCE_USE_SIMD && JUCE_ARM
+    using Native = float32x4_t;
+
+    static Float4 load (const float* p) noexcept { return { vld1q_f32 (p) }; }
+    static Float4 broadcast (float x) noexcept { return { vdupq_n_f32 (x) }; }
+    void store (float* p) const noexcept { vst1q_f32 (p, value); }
+
+    friend Float4 operator+ (Float4 a, Float4 b) noexcept { return { vaddq_f32 (a.value, b.value) }; }
+    friend Float4 operator- (Float4 a, Float4 b) noexcept { return { vsubq_f32 (a.value, b.value) }; }
+    friend Float4 operator* (Float4 a, Float4 b) noexcept { return { vmulq_f32 (a.value, b.value) }; }
+
+    Float4 flipSigns (Float4 mask) const noexcept
+    {
+        return { vreinterpretq_f32_u32 (veorq_u32 (vreinterpretq_u32_f32 (value), vreinterpretq_u32_f32 (mask.value))) };
+    }
+
+    Float4 evenLanesTwice() const noexcept { return { vtrnq_f32 (value, value).val[0] }; }
+    Float4 oddLanesTwice() const noexcept { return { vtrnq_f32 (value, value).val[1] }; }
+    Float4 lowHalfTwice() const noexcept { return { vcombine_f32 (vget_low_f32 (value), vget_low_f32 (value)) }; }
+    Float4 highHalfTwice() const noexcept { return { vcombine_f32 (vget_high_f32 (value), vget_high_f32 (value)) }; }
+
+    static void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+    {
+        const auto ab = vtrnq_f32 (a.value, b.value);
+        const auto cd = vtrnq_f32 (c.value, d.value);
+        a.value = vcombine_f32 (vget_low_f32 (ab.val[0]), vget_low_f32 (cd.val[0]));
+        b.value = vcombine_f32 (vget_low_f32 (ab.val[1]), vget_low_f32 (cd.val[1]));
+        c.value = vcombine_f32 (vget_high_f32 (ab.val[0]), vget_high_f32 (cd.val[0]));
+        d.value = vcombine_f32 (vget_high_f32 (ab.val[1]), vget_high_f32 (cd.val[1]));
+    }
+
+#else
+    struct Native
+    {
+        float lanes[4];
+    };
+
+    static Float4 load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
+    static Float4 broadcast (float x) noexcept { return { { x, x, x, x } }; }
+    void store (float* p) const noexcept { std::memcpy (p, value.lanes, sizeof (value.lanes)); }
+
+    template <typename Operation>
+    static Float4 laneWise (Float4 a, Float4 b, Operation operation) noexcept
+    {
+        Float4 result;
+        for (int i = 0; i < 4; ++i)
+            result.value.lanes[i] = operation (a.value.lanes[i], b.value.lanes[i]);
+        return result;
+    }
+
+    friend Float4 operator+ (Float4 a, Float4 b) noexcept { return laneWise (a, b, [] (float x, float y) { return x + y; }); }
+    friend Float4 operator- (Float4 a, Float4 b) noexcept { return laneWise (a, b, [] (float x, float y) { return x - y; }); }
+    friend Float4 operator* (Float4 a, Float4 b) noexcept { return laneWise (a, b, [] (float x, float y) { return x * y; }); }
+
+    Float4 flipSigns (Float4 mask) const noexcept
+    {
+        return laneWise (*this, mask, [] (float x, float m)
+        {
+            std::uint32_t bits, maskBits;
+            std::memcpy (&bits, &x, sizeof (bits));
+            std::memcpy (&maskBits, &m, sizeof (maskBits));
+            bits ^= maskBits;
+            std::memcpy (&x, &bits, sizeof (bits));
+            return x;
+        });
+    }
+
+    Float4 evenLanesTwice() const noexcept { const auto& a = value.lanes; return { { a[0], a[0], a[2], a[2] } }; }
+    Float4 oddLanesTwice() const noexcept { const auto& a = value.lanes; return { { a[1], a[1], a[3], a[3] } }; }
+    Float4 lowHalfTwice() const noexcept { const auto& a = value.lanes; return { { a[0], a[1], a[0], a[1] } }; }
+    Float4 highHalfTwice() const noexcept { const auto& a = value.lanes; return { { a[2], a[3], a[2], a[3] } }; }
+
+    static void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+    {
+        float* rows[] = { a.value.lanes, b.value.lanes, c.value.lanes, d.value.lanes };
+
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j)
+                std::swap (rows[i][j], rows[j][i]);
+    }
+#endif
+
+    /** A mask for flipSigns: the sign bit set in the lanes whose flag is set. */
+    static Float4 signMask (bool lane0, bool lane1, bool lane2, bool lane3) noexcept
+    {
+        const float lanes[] = { lane0 ? -0.0f : 0.0f, lane1 ? -0.0f : 0.0f, lane2 ? -0.0f : 0.0f, lane3 ? -0.0f : 0.0f };
+        return load (lanes);
+    }
+
+    Native value;
+};
