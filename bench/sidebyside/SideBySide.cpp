@@ -4,26 +4,40 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 // Runs our VST3 bundle and Dragonfly Plate Reverb (LV2, at its defaults) in one
-// process on the same input, alternating block by block, so that both see the
-// same machine load. Prints each plug-in's share of one core, the median and
-// worst block, and the ratios.
-//   zelvor_sidebyside [seconds]
+// process on the same stereo pink noise, block by block in turn (which one goes
+// first alternates), so that both see the same machine load and the same cache
+// conditions. Each block is timed in CPU time of this thread. Prints, per set-up
+// (48 kHz with 512-sample blocks, 44.1 kHz with 64), each plug-in's share of one
+// core, the median, 99th percentile and worst block, and the ratio of the totals
+// per round and its median over the rounds.
+//   zelvor_sidebyside [seconds per round] [rounds]
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-constexpr double sampleRate = 48000.0;
-constexpr int blockLength = 512;
 constexpr int channels = 2;
 
-std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier)
+struct SetUp
+{
+    double sampleRate;
+    int blockLength;
+};
+
+constexpr SetUp setUps[] = { { 48000.0, 512 }, { 44100.0, 64 } };
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1.0e-9 * static_cast<double> (now.tv_nsec);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier, const SetUp& setUp)
 {
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, fileOrIdentifier);
@@ -35,7 +49,7 @@ std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format
     }
 
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*found.getFirst(), sampleRate, blockLength, error);
+    auto instance = format.createInstanceFromDescription (*found.getFirst(), setUp.sampleRate, setUp.blockLength, error);
 
     if (instance == nullptr)
     {
@@ -43,12 +57,12 @@ std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format
         return {};
     }
 
-    instance->setPlayConfigDetails (channels, channels, sampleRate, blockLength);
-    instance->prepareToPlay (sampleRate, blockLength);
+    instance->setPlayConfigDetails (channels, channels, setUp.sampleRate, setUp.blockLength);
+    instance->prepareToPlay (setUp.sampleRate, setUp.blockLength);
     return instance;
 }
 
-/** Per-block durations of one plug-in in one phase. */
+/** Per-block CPU times of one plug-in. */
 struct Timings
 {
     std::vector<double> blocks;
@@ -71,97 +85,117 @@ struct Timings
 
 struct Contender
 {
-    Contender (const char* nameToShow, std::unique_ptr<juce::AudioPluginInstance> instance)
-        : name (nameToShow), plugin (std::move (instance))
+    Contender (const char* nameToShow, std::unique_ptr<juce::AudioPluginInstance> instance, int blockLength)
+        : name (nameToShow), plugin (std::move (instance)), buffer (channels, blockLength)
     {
     }
 
     const char* name;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
-    juce::AudioBuffer<float> buffer { channels, blockLength };
+    juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
 
     double process (const float* left, const float* right)
     {
-        buffer.copyFrom (0, 0, left, blockLength);
-        buffer.copyFrom (1, 0, right, blockLength);
-        const auto before = Clock::now();
+        const auto n = buffer.getNumSamples();
+        buffer.copyFrom (0, 0, left, n);
+        buffer.copyFrom (1, 0, right, n);
+        const auto before = threadSeconds();
         plugin->processBlock (buffer, midi);
-        return std::chrono::duration<double> (Clock::now() - before).count();
+        return threadSeconds() - before;
     }
 };
 
-/** Alternates the two plug-ins over `seconds` of input; silent input when noise is null. */
-std::array<Timings, 2> runPhase (std::array<Contender, 2>& contenders, PinkNoise* noise, double seconds)
+/** Alternates the two plug-ins over `seconds` of input; silence when noise is null. */
+void runPhase (std::array<Contender, 2>& contenders, const SetUp& setUp, PinkNoise* noise, double seconds, std::array<Timings, 2>* timings)
 {
-    std::array<Timings, 2> timings;
-    std::vector<float> left (blockLength), right (blockLength);
-    const auto blocks = static_cast<int> (seconds * sampleRate / blockLength);
+    const auto n = static_cast<size_t> (setUp.blockLength);
+    std::vector<float> left (n), right (n);
+    const auto blocks = static_cast<int> (seconds * setUp.sampleRate / setUp.blockLength);
 
     for (int b = 0; b < blocks; ++b)
     {
-        for (int i = 0; i < blockLength; ++i)
+        for (size_t i = 0; i < n; ++i)
         {
-            left[static_cast<size_t> (i)] = noise != nullptr ? noise->next() : 0.0f;
-            right[static_cast<size_t> (i)] = noise != nullptr ? noise->next() : 0.0f;
+            left[i] = noise != nullptr ? noise->next() : 0.0f;
+            right[i] = noise != nullptr ? noise->next() : 0.0f;
         }
 
-        // Alternate which one goes first, so neither always finds the caches warm.
         for (size_t k = 0; k < 2; ++k)
         {
             const auto c = (static_cast<size_t> (b) + k) % 2;
-            timings[c].blocks.push_back (contenders[c].process (left.data(), right.data()));
+            const auto seconds = contenders[c].process (left.data(), right.data());
+
+            if (timings != nullptr)
+                (*timings)[c].blocks.push_back (seconds);
         }
     }
-
-    return timings;
 }
 
-void report (const char* phase, const std::array<Contender, 2>& contenders, const std::array<Timings, 2>& timings, double seconds)
+bool compare (juce::AudioPluginFormat& vst3, juce::AudioPluginFormat& lv2, const SetUp& setUp, double seconds, int rounds)
 {
-    std::printf ("%s (%.0f s of audio at 48 kHz, stereo, %d-sample blocks)\n", phase, seconds, blockLength);
+    std::array<Contender, 2> contenders { Contender { "Zelvor Plate (VST3)", load (vst3, ZELVOR_VST3_BUNDLE, setUp), setUp.blockLength },
+                                          Contender { "Dragonfly Plate (LV2)", load (lv2, "urn:dragonfly:plate", setUp), setUp.blockLength } };
 
-    for (size_t c = 0; c < 2; ++c)
+    for (const auto& c : contenders)
+        if (c.plugin == nullptr)
+            return false;
+
+    // Our convolution takes up its impulse response on a background thread: give it a second
+    // of wall-clock time, then warm up.
+    for (const auto until = juce::Time::getMillisecondCounter() + 1000; juce::Time::getMillisecondCounter() < until;)
     {
-        const auto& t = timings[c];
-        std::printf ("  %-22s %6.3f %% of one core   median block %7.1f us   p99 %7.1f us   worst %8.1f us\n",
-                     contenders[c].name,
-                     100.0 * t.total() / seconds,
-                     1e6 * t.percentile (0.5),
-                     1e6 * t.percentile (0.99),
-                     1e6 * t.percentile (1.0));
+        runPhase (contenders, setUp, nullptr, 0.05, nullptr);
+        juce::Thread::sleep (5);
     }
 
-    std::printf ("  ratio Zelvor / Dragonfly: %.2f\n", timings[0].total() / timings[1].total());
+    PinkNoise warmUp (1);
+    runPhase (contenders, setUp, &warmUp, 2.0, nullptr);
+
+    std::printf ("%.1f kHz, stereo, %d-sample blocks, pink noise, %d rounds of %.0f s\n", setUp.sampleRate / 1000.0, setUp.blockLength, rounds, seconds);
+
+    PinkNoise noise (1234);
+    std::vector<double> ratios;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        std::array<Timings, 2> timings;
+        runPhase (contenders, setUp, &noise, seconds, &timings);
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const auto& t = timings[c];
+            std::printf ("  %-22s %6.3f %% of one core   median block %7.2f us   p99 %7.2f us   worst %8.2f us\n",
+                         contenders[c].name,
+                         100.0 * t.total() / seconds,
+                         1e6 * t.percentile (0.5),
+                         1e6 * t.percentile (0.99),
+                         1e6 * t.percentile (1.0));
+        }
+
+        ratios.push_back (timings[0].total() / timings[1].total());
+        std::printf ("  round %d: Zelvor / Dragonfly = %.2f\n", round + 1, ratios.back());
+    }
+
+    std::sort (ratios.begin(), ratios.end());
+    std::printf ("  median ratio over %d rounds: %.2f (lowest %.2f, highest %.2f)\n\n", rounds, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+
+    return true;
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    const auto seconds = argc > 1 ? std::atof (argv[1]) : 30.0;
+    const auto seconds = argc > 1 ? std::atof (argv[1]) : 20.0;
+    const auto rounds = argc > 2 ? std::atoi (argv[2]) : 3;
     const juce::ScopedJuceInitialiser_GUI juce;
 
     juce::VST3PluginFormat vst3;
     juce::LV2PluginFormat lv2;
 
-    std::array<Contender, 2> contenders { Contender { "Zelvor Plate (VST3)", load (vst3, ZELVOR_VST3_BUNDLE) },
-                                          Contender { "Dragonfly Plate (LV2)", load (lv2, "urn:dragonfly:plate") } };
-
-    for (const auto& c : contenders)
-        if (c.plugin == nullptr)
+    for (const auto& setUp : setUps)
+        if (! compare (vst3, lv2, setUp, seconds, rounds))
             return 1;
 
-    // Our convolution takes up its impulse responses on a background thread: give it time.
-    {
-        PinkNoise warmUp (1);
-        const auto until = Clock::now() + std::chrono::seconds (2);
-        while (Clock::now() < until)
-            runPhase (contenders, nullptr, 0.1);
-        runPhase (contenders, &warmUp, 2.0);
-    }
-
-    PinkNoise noise (1234);
-    report ("Pink noise", contenders, runPhase (contenders, &noise, seconds), seconds);
-    report ("Silence after the noise", contenders, runPhase (contenders, nullptr, seconds), seconds);
     return 0;
 }
