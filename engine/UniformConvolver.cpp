@@ -89,37 +89,63 @@ void UniformConvolver::process (const float* input, float* output, size_t numSam
     while (numSamples > 0)
     {
         const auto count = std::min (numSamples, blockSize - filled);
-        std::copy (input, input + count, window + blockSize + filled);
-        RealFft32::forward (window, inputSpectra[current]);
 
-        if (filled == 0)
-            sumOlderPartitions();
-
-        outputSpectrum = olderSum;
-        multiplyAccumulate (outputSpectrum, &inputSpectra[current], responseSpectra.data(), 1);
-        RealFft32::inverse (outputSpectrum, inverted);
-        std::copy (inverted + blockSize + filled, inverted + blockSize + filled + count, output);
+        if (count == blockSize)
+            processBlock (input, output);
+        else
+            processPart (input, output, count);
 
         input += count;
         output += count;
         numSamples -= count;
-        filled += count;
-
-        if (filled == blockSize)
-        {
-            std::copy (window + blockSize, window + 2 * blockSize, window);
-            std::fill (window + blockSize, window + 2 * blockSize, 0.0f);
-            filled = 0;
-            current = (current == 0 ? numPartitions() : current) - 1;
-        }
     }
 }
 
-void UniformConvolver::sumOlderPartitions() noexcept
+void UniformConvolver::processBlock (const float* input, float* output) noexcept
 {
+    std::copy_n (input, blockSize, window + blockSize);
+    RealFft32::forward (window, inputSpectra[current]);
+
     // Block b - k is k slots after the current block's slot, wrapping round.
     const auto n = numPartitions();
-    olderSum = {};
-    multiplyAccumulate (olderSum, inputSpectra.data() + current + 1, responseSpectra.data() + 1, n - 1 - current);
-    multiplyAccumulate (olderSum, inputSpectra.data(), responseSpectra.data() + n - current, current);
+    outputSpectrum = {};
+    multiplyAccumulate (outputSpectrum, inputSpectra.data() + current, responseSpectra.data(), n - current);
+    multiplyAccumulate (outputSpectrum, inputSpectra.data(), responseSpectra.data() + n - current, current);
+
+    RealFft32::inverse (outputSpectrum, inverted);
+    std::copy_n (inverted + blockSize, blockSize, output);
+    nextBlock();
+}
+
+void UniformConvolver::processPart (const float* input, float* output, size_t count) noexcept
+{
+    std::copy_n (input, count, window + blockSize + filled);
+    RealFft32::forward (window, inputSpectra[current]);
+
+    // The older blocks' share stays the same for every part of this block.
+    if (filled == 0)
+    {
+        const auto n = numPartitions();
+        olderSum = {};
+        multiplyAccumulate (olderSum, inputSpectra.data() + current + 1, responseSpectra.data() + 1, n - 1 - current);
+        multiplyAccumulate (olderSum, inputSpectra.data(), responseSpectra.data() + n - current, current);
+    }
+
+    outputSpectrum = olderSum;
+    multiplyAccumulate (outputSpectrum, &inputSpectra[current], responseSpectra.data(), 1);
+    RealFft32::inverse (outputSpectrum, inverted);
+    std::copy_n (inverted + blockSize + filled, count, output);
+
+    filled += count;
+
+    if (filled == blockSize)
+        nextBlock();
+}
+
+void UniformConvolver::nextBlock() noexcept
+{
+    std::copy_n (window + blockSize, blockSize, window);
+    std::fill_n (window + blockSize, blockSize, 0.0f);
+    filled = 0;
+    current = (current == 0 ? numPartitions() : current) - 1;
 }

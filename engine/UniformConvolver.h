@@ -12,7 +12,8 @@
     Every call produces its output at once, also for a block of fewer than 16
     samples: the partial block is transformed with zeros in place of the
     samples still to come, which the output up to the last given sample does
-    not depend on. The sum over the older partitions is formed once per block.
+    not depend on. The sum over the older partitions is then formed once per
+    block.
 */
 class UniformConvolver
 {
@@ -32,7 +33,9 @@ private:
     using Spectrum = RealFft32::Spectrum;
 
     size_t numPartitions() const noexcept { return responseSpectra.size(); }
-    void sumOlderPartitions() noexcept;
+    void processBlock (const float* input, float* output) noexcept;
+    void processPart (const float* input, float* output, size_t count) noexcept;
+    void nextBlock() noexcept;
 
     std::vector<Spectrum> responseSpectra; // partition k, scaled by the inverse transform's 1 / 32
     std::vector<Spectrum> inputSpectra;    // ring: block b - k sits k slots after the current block's
