@@ -30,7 +30,7 @@ struct Float4
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return { _mm_sub_ps (a.value, b.value) }; }
     friend Float4 operator* (Float4 a, Float4 b) noexcept { return { _mm_mul_ps (a.value, b.value) }; }
 
-    /** Rows become columns: lane j of a, b, c, d becomes a, b, c, d of row j. */
+    /** Transposes the 4 x 4 matrix whose rows are a, b, c and d. */
     static void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
     {
         const auto ab0 = _mm_unpacklo_ps (a.value, b.value);
@@ -59,7 +59,7 @@ struct Float4
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return { vsubq_f32 (a.value, b.value) }; }
     friend Float4 operator* (Float4 a, Float4 b) noexcept { return { vmulq_f32 (a.value, b.value) }; }
 
-    /** Rows become columns: lane j of a, b, c, d becomes a, b, c, d of row j. */
+    /** Transposes the 4 x 4 matrix whose rows are a, b, c and d. */
     static void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
     {
         const auto ab = vtrnq_f32 (a.value, b.value);
@@ -93,7 +93,7 @@ struct Float4
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return lanewise (a, b, [] (float x, float y) { return x - y; }); }
     friend Float4 operator* (Float4 a, Float4 b) noexcept { return lanewise (a, b, [] (float x, float y) { return x * y; }); }
 
-    /** Rows become columns: lane j of a, b, c, d becomes a, b, c, d of row j. */
+    /** Transposes the 4 x 4 matrix whose rows are a, b, c and d. */
     static void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
     {
         const Float4 rows[4] = { a, b, c, d };
