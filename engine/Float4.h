@@ -23,6 +23,7 @@ struct Float4
     static Float4 load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
     static Float4 broadcast (float x) noexcept { return { _mm_set1_ps (x) }; }
     void store (float* p) const noexcept { _mm_storeu_ps (p, value); }
+    float first() const noexcept { return _mm_cvtss_f32 (value); }
 
     friend Float4 operator+ (Float4 a, Float4 b) noexcept { return { _mm_add_ps (a.value, b.value) }; }
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return { _mm_sub_ps (a.value, b.value) }; }
@@ -48,6 +49,7 @@ struct Float4
     static Float4 load (const float* p) noexcept { return { vld1q_f32 (p) }; }
     static Float4 broadcast (float x) noexcept { return { vdupq_n_f32 (x) }; }
     void store (float* p) const noexcept { vst1q_f32 (p, value); }
+    float first() const noexcept { return vgetq_lane_f32 (value, 0); }
 
     friend Float4 operator+ (Float4 a, Float4 b) noexcept { return { vaddq_f32 (a.value, b.value) }; }
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return { vsubq_f32 (a.value, b.value) }; }
@@ -82,6 +84,7 @@ struct Float4
     static Float4 load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
     static Float4 broadcast (float x) noexcept { return { { x, x, x, x } }; }
     void store (float* p) const noexcept { std::memcpy (p, value.lanes, sizeof (value.lanes)); }
+    float first() const noexcept { return value.lanes[0]; }
 
     template <typename Operation>
     static Float4 laneWise (Float4 a, Float4 b, Operation operation) noexcept
@@ -124,11 +127,16 @@ struct Float4
     }
 #endif
 
+    static Float4 make (float lane0, float lane1, float lane2, float lane3) noexcept
+    {
+        const float lanes[] = { lane0, lane1, lane2, lane3 };
+        return load (lanes);
+    }
+
     /** A mask for flipSigns: the sign bit set in the lanes whose flag is set. */
     static Float4 signMask (bool lane0, bool lane1, bool lane2, bool lane3) noexcept
     {
-        const float lanes[] = { lane0 ? -0.0f : 0.0f, lane1 ? -0.0f : 0.0f, lane2 ? -0.0f : 0.0f, lane3 ? -0.0f : 0.0f };
-        return load (lanes);
+        return make (lane0 ? -0.0f : 0.0f, lane1 ? -0.0f : 0.0f, lane2 ? -0.0f : 0.0f, lane3 ? -0.0f : 0.0f);
     }
 
     Native value;

@@ -42,11 +42,7 @@ Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::Plate
       internalBlockSize (blockLength / 2),
       ranges (std::move (rangeMap)),
       earlyNetwork (internalBlockSize),
-      tailNetwork (internalBlockSize, ranges["maximumModulationIntensity"]),
-      // A head of 0 makes the whole response one uniformly partitioned head. At 16 samples per
-      // call this costs less than a 256-sample head with a separate tail engine, and it costs the
-      // same in every call, where such a tail engine transforms 512 points in one call out of 16.
-      convolution (juce::dsp::Convolution::NonUniform { 0 })
+      tailNetwork (internalBlockSize, ranges["maximumModulationIntensity"])
 {
     this->internalBlock = this->internalBlock.getSubBlock (0, static_cast<size_t> (internalBlockSize));
 
@@ -114,10 +110,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
                                                 static_cast<juce::uint32> (internalMaxBlockSize),
                                                 spec.numChannels };
 
-    // process hands the convolution exactly internalBlockSize samples at a time. Its zero-latency
-    // head transforms a whole partition of the prepared block size on every call, so it is
-    // prepared for the blocks it gets: for 16 samples it transforms 64 points per call, not the
-    // 512 that a 512-sample host block would ask for.
+    // process hands the convolution exactly internalBlockSize samples at a time.
     convolution.prepare ({ internalSpec.sampleRate, static_cast<juce::uint32> (internalBlockSize), internalSpec.numChannels });
 
     earlyNetwork.dampingIntensity = 0.6f;
@@ -347,9 +340,9 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     juce::AudioBuffer<float> copy (impulseResponse.getActiveResponse());
     convolution.loadImpulseResponse (std::move (copy),
                                      declaredSampleRate,
-                                     isStereo != 0 ? juce::dsp::Convolution::Stereo::yes : juce::dsp::Convolution::Stereo::no,
-                                     juce::dsp::Convolution::Trim::yes,
-                                     juce::dsp::Convolution::Normalise::yes);
+                                     isStereo != 0 ? ImpulseResponseConvolution::Stereo::yes : ImpulseResponseConvolution::Stereo::no,
+                                     ImpulseResponseConvolution::Trim::yes,
+                                     ImpulseResponseConvolution::Normalise::yes);
 }
 
 template <typename SampleType, size_t numIoChannels, size_t numInternalChannels, size_t numNetworkChannels>

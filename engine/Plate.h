@@ -4,6 +4,7 @@
 #include "engine/AlgorithmRanges.h"
 #include "engine/Delay.h"
 #include "engine/EarlyNetwork.h"
+#include "engine/ImpulseResponseConvolution.h"
 #include "engine/ImpulseResponseLoader.h"
 #include "engine/TailNetwork.h"
 
@@ -108,7 +109,7 @@ public:
     Delay<SampleType> outputDelay;
     EarlyNetwork earlyNetwork;
     TailNetwork tailNetwork;
-    juce::dsp::Convolution convolution;
+    ImpulseResponseConvolution convolution;
     SampleType directGainScale = static_cast<SampleType> (1.4);
     SampleType convolutionGainScale = static_cast<SampleType> (3.125);
     SampleType earlyLevel = static_cast<SampleType> (0.8);
