@@ -11,6 +11,8 @@ void LookupOscillator::setFrequency (float newFrequency, bool force) noexcept
         frequency.setCurrentAndTargetValue (newFrequency);
     else
         frequency.setTargetValue (newFrequency);
+
+    updateSteadyIncrement();
 }
 
 void LookupOscillator::prepare (const juce::dsp::ProcessSpec& spec) noexcept
@@ -25,4 +27,6 @@ void LookupOscillator::reset() noexcept
 
     if (sampleRate > 0)
         frequency.reset (sampleRate, 0.05);
+
+    updateSteadyIncrement();
 }

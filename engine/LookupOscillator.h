@@ -28,13 +28,18 @@ public:
 
     float processSample (float input) noexcept
     {
-        const auto increment = juce::MathConstants<float>::twoPi * frequency.getNextValue() / sampleRate;
+        // A steady frequency gives the same increment every step; only a ramp needs it anew.
+        const auto increment = frequency.isSmoothing() ? incrementFor (frequency.getNextValue()) : steadyIncrement;
         return input + table (phase.advance (increment) - juce::MathConstants<float>::pi);
     }
 
 private:
+    float incrementFor (float hertz) const noexcept { return juce::MathConstants<float>::twoPi * hertz / sampleRate; }
+    void updateSteadyIncrement() noexcept { steadyIncrement = incrementFor (frequency.getTargetValue()); }
+
     juce::dsp::LookupTableTransform<float> table;
     juce::dsp::Phase<float> phase;
     juce::SmoothedValue<float> frequency { 440.0f };
     float sampleRate = 48000.0f;
+    float steadyIncrement = incrementFor (440.0f);
 };
