@@ -2,14 +2,13 @@
 
 Ducker::Ducker()
 {
-    envelopeFilter.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
     update();
 }
 
 void Ducker::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    envelopeFilter.prepare (spec);
+    envelopeFilter.prepare (sampleRate);
     update();
     reset();
 }
@@ -48,6 +47,7 @@ void Ducker::update()
     threshold = juce::Decibels::decibelsToGain (thresholdDb, -200.0f);
     thresholdInverse = 1.0f / threshold;
     ratioInverse = 1.0f / ratio;
+    thresholdPair = SamplePair (threshold);
 
     envelopeFilter.setAttackTime (attackMs);
     envelopeFilter.setReleaseTime (releaseMs);

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "engine/EnvelopeFollower.h"
+#include "engine/SamplePair.h"
+
 #include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
 
 /** Ducking of the reverb by the dry signal: a peak envelope follower with the
     downward-compressor gain law, fed by one signal and applied to another.
+    Both channels run side by side; each follows its own key.
 */
 class Ducker
 {
@@ -18,15 +24,16 @@ public:
     void setAttack (float newAttackMs);
     void setRelease (float newReleaseMs);
 
-    /** Follows the key signal x on a channel and returns the gain for the ducked signal. */
-    float processSample (int channel, float x) noexcept
+    /** Follows each channel's key sample and returns the gains for the ducked signal. */
+    SamplePair processSample (SamplePair key) noexcept
     {
-        const auto envelope = envelopeFilter.processSample (channel, x);
+        const auto envelope = envelopeFilter.processSample (key);
 
-        if (envelope < threshold)
-            return 1.0f;
+        // Below the threshold in both channels: no gain law to evaluate.
+        if (SamplePair::bothBelow (envelope, thresholdPair))
+            return SamplePair (1.0f);
 
-        return std::pow (envelope * thresholdInverse, ratioInverse - 1.0f);
+        return { gainFor (envelope.left()), gainFor (envelope.right()) };
     }
 
     float getThresholdDb() const noexcept { return thresholdDb; }
@@ -37,8 +44,17 @@ public:
 private:
     void update();
 
-    juce::dsp::BallisticsFilter<float> envelopeFilter;
+    float gainFor (float envelope) const noexcept
+    {
+        if (envelope < threshold)
+            return 1.0f;
+
+        return std::pow (envelope * thresholdInverse, ratioInverse - 1.0f);
+    }
+
+    EnvelopeFollower envelopeFilter;
     double sampleRate = 44100.0;
     float thresholdDb = 0.0f, ratio = 1.0f, attackMs = 1.0f, releaseMs = 100.0f;
     float threshold = 1.0f, thresholdInverse = 1.0f, ratioInverse = 1.0f;
+    SamplePair thresholdPair { 1.0f };
 };
