@@ -2,9 +2,11 @@
 
 #include "engine/AbstractAlgorithm.h"
 #include "engine/AlgorithmRanges.h"
-#include "engine/Delay.h"
+#include "engine/BlockDelay.h"
 #include "engine/EarlyNetwork.h"
+#include "engine/HalfBandUpsampler.h"
 #include "engine/ImpulseResponseLoader.h"
+#include "engine/StereoIirFilter.h"
 #include "engine/TailNetwork.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -38,8 +40,8 @@ public:
                    "one internal channel per network channel");
 
     using Base = AbstractAlgorithm<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>;
-    using Filter = juce::dsp::IIR::Filter<SampleType>;
-    using InputFilterChain = juce::dsp::ProcessorChain<Filter, Filter, Filter, Filter>;
+    /** One biquad section of the anti-alias low-pass, for both I/O channels. */
+    using InputFilterSection = StereoIirFilter<2>;
 
     /** The two gains that "character" sets per block. */
     struct CharacterGains
@@ -104,7 +106,7 @@ public:
     std::array<SampleType*, 2> internalChannels {};
     std::array<SampleType*, numIoChannels> ioChannels {};
     AlgorithmRanges::RangeMap ranges;
-    Delay<SampleType> outputDelay;
+    BlockDelay outputDelay;
     EarlyNetwork earlyNetwork;
     TailNetwork tailNetwork;
     juce::dsp::Convolution convolution;
@@ -114,8 +116,8 @@ public:
     SampleType tailLevel = static_cast<SampleType> (1.0);
     SampleType outputGain = static_cast<SampleType> (1.8);
     int inputFilterOrder = 8;
-    std::array<InputFilterChain, numIoChannels> inputFilters;
-    std::unique_ptr<juce::dsp::Oversampling<SampleType>> oversampling;
+    std::array<InputFilterSection, 4> inputFilters;
+    HalfBandUpsampler oversampling;
     SampleType characterSkew;
 
 private:
@@ -130,6 +132,10 @@ private:
 
     void registerCallback (const std::string& id, std::function<void (float)> body);
     void removeCallbacks();
+
+    /** The anti-alias low-pass over the I/O channels, in place. */
+    template <std::size_t numChannels>
+    void filterInput() noexcept;
 
     void loadActiveResponse (double declaredSampleRate);
     void setDecay (float value, const CallbackValues& values);
