@@ -28,30 +28,80 @@ public:
     */
     void setDelay (float d);
 
-    /** Writes each channel's sample and returns each channel's output. */
-    SamplePair processSample (SamplePair input) noexcept
+    /** Processing while the delay stays: the ring and the settings held in
+        locals rather than in the delay.
+    */
+    class Pass
     {
-        const auto size = static_cast<int> (frames.size() / 2);
-
-        writeIndex = (writeIndex == 0 ? size : writeIndex) - 1;
-        input.storeInterleaved (frameAt (writeIndex));
-
-        auto i = writeIndex + readTime.samples;
-        auto j = i + 1;
-
-        if (j >= size)
+    public:
+        /** Writes each channel's sample and returns each channel's output. */
+        SamplePair processSample (SamplePair input) noexcept
         {
-            i %= size;
-            j %= size;
+            writeIndex = (writeIndex == 0 ? size : writeIndex) - 1;
+            input.storeInterleaved (frames + 2 * writeIndex);
+
+            auto i = writeIndex + samples;
+            auto j = i + 1;
+
+            if (j >= size)
+            {
+                i = wrap (i);
+                j = wrap (j);
+            }
+
+            const auto newer = SamplePair::loadInterleaved (frames + 2 * i);
+            auto output = newer;
+
+            if (interpolating)
+                output = (newer - lastOutput) * coefficient + SamplePair::loadInterleaved (frames + 2 * j);
+
+            lastOutput = output;
+            return output;
         }
 
-        const auto newer = SamplePair::loadInterleaved (frameAt (i));
-        auto output = newer;
+    private:
+        friend class StereoFractionalDelay;
 
-        if (readTime.fraction != 0.0f)
-            output = (newer - lastOutput) * allpassCoefficient + SamplePair::loadInterleaved (frameAt (j));
+        // index mod size; one subtraction is enough while the delay fits the ring.
+        int wrap (int index) const noexcept
+        {
+            if (index < size)
+                return index;
 
-        lastOutput = output;
+            return index - size < size ? index - size : index % size;
+        }
+
+        float* frames;
+        int size, writeIndex, samples;
+        bool interpolating;
+        SamplePair coefficient, lastOutput;
+    };
+
+    Pass startPass() noexcept
+    {
+        Pass pass;
+        pass.frames = frames.data();
+        pass.size = static_cast<int> (frames.size() / 2);
+        pass.writeIndex = writeIndex;
+        pass.samples = readTime.samples;
+        pass.interpolating = readTime.fraction != 0.0f;
+        pass.coefficient = allpassCoefficient;
+        pass.lastOutput = lastOutput;
+        return pass;
+    }
+
+    void finishPass (const Pass& pass) noexcept
+    {
+        writeIndex = pass.writeIndex;
+        lastOutput = pass.lastOutput;
+    }
+
+    /** One sample on its own, for a delay that changes between samples. */
+    SamplePair processSample (SamplePair input) noexcept
+    {
+        auto pass = startPass();
+        const auto output = pass.processSample (input);
+        finishPass (pass);
         return output;
     }
 
@@ -73,7 +123,5 @@ public:
     int writeIndex = 0;
 
 private:
-    float* frameAt (int index) noexcept { return frames.data() + 2 * static_cast<std::size_t> (index); }
-
     void resizeForCapacity();
 };

@@ -18,7 +18,6 @@ Zelvor<SampleType>::Zelvor (juce::AudioProcessor& processor)
 {
     algorithms[0] = std::make_unique<Plate<SampleType, 2, 8, 8>> (parameterHandler, fixedBlockLength, algorithmRanges.plateMap);
     parameterHandler->initiate();
-    mixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
 }
 
 template <typename SampleType>
@@ -50,7 +49,7 @@ void Zelvor<SampleType>::prepare (const juce::dsp::ProcessSpec& newSpec)
     dryBlock = juce::dsp::AudioBlock<SampleType> (dryPointers.data(), channels, blockSize);
     dryBlock.clear();
 
-    mixer.prepare ({ spec.sampleRate, spec.maximumBlockSize, static_cast<juce::uint32> (channels) });
+    mixer.prepare (spec.sampleRate);
     predelaySmoother.reset (static_cast<int> (std::floor (0.3f * sampleRate)));
 }
 
@@ -243,9 +242,6 @@ void Zelvor<SampleType>::processChunk (juce::dsp::AudioBlock<SampleType> block, 
         processOutput<2> (block, sums);
     else
         processOutput<1> (block, sums);
-
-    mixer.pushDrySamples (dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, numSamples));
-    mixer.mixWetSamples (block.getSubsetChannelBlock (0, channels));
 }
 
 template <typename SampleType>
@@ -255,17 +251,31 @@ void Zelvor<SampleType>::processInput (juce::dsp::AudioBlock<SampleType> block, 
     const auto numSamples = block.getNumSamples();
     const std::array<SampleType*, 2> wet { block.getChannelPointer (0), block.getChannelPointer (numChannels - 1) };
 
-    for (size_t i = 0; i < numSamples; ++i)
+    // The dry copy keeps the input as it is; a non-finite sample is taken as 0 on the wet path.
+    const auto readInput = [this, &wet] (size_t i)
     {
         const auto input = SamplePair::loadFrame<numChannels> (wet.data(), i);
         input.template storeFrame<numChannels> (dryPointers.data(), i);
+        return SamplePair::finiteOrZero (input);
+    };
 
-        // A non-finite input sample is taken as 0 on the wet path.
-        predelay.processSample (SamplePair::finiteOrZero (input)).template storeFrame<numChannels> (wet.data(), i);
-
+    if (gliding)
+    {
         // A new delay holds from the next sample on.
-        if (gliding)
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            predelay.processSample (readInput (i)).template storeFrame<numChannels> (wet.data(), i);
             predelay.setDelay (predelaySamples[i]);
+        }
+    }
+    else
+    {
+        auto pass = predelay.startPass();
+
+        for (size_t i = 0; i < numSamples; ++i)
+            pass.processSample (readInput (i)).template storeFrame<numChannels> (wet.data(), i);
+
+        predelay.finishPass (pass);
     }
 }
 
@@ -279,12 +289,14 @@ void Zelvor<SampleType>::processOutput (juce::dsp::AudioBlock<SampleType> block,
     auto tilt = tiltFilter.startPass();
     auto high = highCut.startPass();
     auto low = lowCut.startPass();
+    auto mix = mixer.startPass();
     auto drySum = sums.dry, wetSum = sums.wet, gainSum = sums.gain;
 
     for (size_t i = 0; i < numSamples; ++i)
     {
         auto w = low.processSample (high.processSample (tilt.processSample (SamplePair::loadFrame<numChannels> (wet.data(), i))));
-        const auto x = SamplePair::finiteOrZero (SamplePair::loadFrame<numChannels> (dryPointers.data(), i));
+        const auto dry = SamplePair::loadFrame<numChannels> (dryPointers.data(), i);
+        const auto x = SamplePair::finiteOrZero (dry);
 
         drySum = drySum + x * x;
         wetSum = wetSum + w * w;
@@ -293,7 +305,7 @@ void Zelvor<SampleType>::processOutput (juce::dsp::AudioBlock<SampleType> block,
         w = w * gain;
         gainSum = gainSum + gain;
 
-        w.template storeFrame<numChannels> (wet.data(), i);
+        mix.mixSample (dry, w).template storeFrame<numChannels> (wet.data(), i);
     }
 
     tiltFilter.finishPass (tilt);

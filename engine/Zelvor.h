@@ -5,6 +5,7 @@
 #include "engine/Ducker.h"
 #include "engine/FixedBlockAdapter.h"
 #include "engine/SamplePair.h"
+#include "engine/StereoDryWetMixer.h"
 #include "engine/StereoFractionalDelay.h"
 #include "engine/StereoIirFilter.h"
 #include "engine/TiltFilter.h"
@@ -60,7 +61,7 @@ public:
     std::array<std::vector<SampleType>, 2> dryChannels;
     std::array<SampleType*, 2> dryPointers {};
     juce::dsp::AudioBlock<SampleType> dryBlock;
-    juce::dsp::DryWetMixer<SampleType> mixer;
+    StereoDryWetMixer mixer;
     std::vector<SampleType> predelaySamples;
     juce::SmoothedValue<double> predelaySmoother;
     std::uint64_t activeAlgorithm = 0;
@@ -82,7 +83,7 @@ private:
     template <std::size_t numChannels>
     void processInput (juce::dsp::AudioBlock<SampleType> block, bool gliding) noexcept;
 
-    /** Tilt, high and low cut, level sums and ducking of one chunk's wet signal, in one pass. */
+    /** Tilt, high and low cut, level sums, ducking and the dry/wet mix of one chunk, in one pass. */
     template <std::size_t numChannels>
     void processOutput (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums) noexcept;
     SampleType highCutLimit() const noexcept;
