@@ -84,11 +84,10 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     const auto sections = juce::dsp::FilterDesign<SampleType>::designIIRLowpassHighOrderButterworthMethod (
         sampleRate * static_cast<SampleType> (0.91) * static_cast<SampleType> (0.25), sampleRate, inputFilterOrder);
 
-    for (size_t k = 0; k < inputFilters.size(); ++k)
-    {
-        *inputFilters[k].coefficients = *sections[k];
-        inputFilters[k].reset();
-    }
+    for (size_t k = 0; k < BiquadCascade::numSections; ++k)
+        *inputFilters.sections[k].coefficients = *sections[k];
+
+    inputFilters.reset();
 
     oversampling.prepare (static_cast<size_t> (internalBlockSize));
 
@@ -223,9 +222,9 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
         ioChannels[channel] = block.getChannelPointer (channel);
 
     if (numChannels > 1)
-        filterInput<2>();
+        inputFilters.process<2> (ioChannels.data(), static_cast<size_t> (this->blockSize));
     else
-        filterInput<1>();
+        inputFilters.process<1> (ioChannels.data(), static_cast<size_t> (this->blockSize));
 
     // Decimate by two: only the even input samples are taken.
     for (std::uint64_t i = 0; i < internalBlockSize; ++i)
@@ -252,29 +251,6 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
 }
 
 template <typename SampleType, size_t numIoChannels, size_t numInternalChannels, size_t numNetworkChannels>
-template <std::size_t numChannels>
-void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::filterInput() noexcept
-{
-    std::array<InputFilterSection::Pass, std::tuple_size_v<decltype (inputFilters)>> passes;
-
-    for (size_t k = 0; k < passes.size(); ++k)
-        passes[k] = inputFilters[k].startPass();
-
-    for (std::uint64_t i = 0; i < this->blockSize; ++i)
-    {
-        auto x = SamplePair::loadFrame<numChannels> (ioChannels.data(), i);
-
-        for (auto& pass : passes)
-            x = pass.processSample (x);
-
-        x.template storeFrame<numChannels> (ioChannels.data(), i);
-    }
-
-    for (size_t k = 0; k < passes.size(); ++k)
-        inputFilters[k].finishPass (passes[k]);
-}
-
-template <typename SampleType, size_t numIoChannels, size_t numInternalChannels, size_t numNetworkChannels>
 void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::reset()
 {
     this->internalBlock.clear();
@@ -285,8 +261,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     earlyNetwork.reset();
     outputDelay.clear();
 
-    for (auto& section : inputFilters)
-        section.reset();
+    inputFilters.reset();
 
     convolution.reset();
 }

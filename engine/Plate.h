@@ -2,11 +2,11 @@
 
 #include "engine/AbstractAlgorithm.h"
 #include "engine/AlgorithmRanges.h"
+#include "engine/BiquadCascade.h"
 #include "engine/BlockDelay.h"
 #include "engine/EarlyNetwork.h"
 #include "engine/HalfBandUpsampler.h"
 #include "engine/ImpulseResponseLoader.h"
-#include "engine/StereoIirFilter.h"
 #include "engine/TailNetwork.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -40,9 +40,6 @@ public:
                    "one internal channel per network channel");
 
     using Base = AbstractAlgorithm<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>;
-    /** One biquad section of the anti-alias low-pass, for both I/O channels. */
-    using InputFilterSection = StereoIirFilter<2>;
-
     /** The two gains that "character" sets per block. */
     struct CharacterGains
     {
@@ -116,7 +113,7 @@ public:
     SampleType tailLevel = static_cast<SampleType> (1.0);
     SampleType outputGain = static_cast<SampleType> (1.8);
     int inputFilterOrder = 8;
-    std::array<InputFilterSection, 4> inputFilters;
+    BiquadCascade inputFilters;
     HalfBandUpsampler oversampling;
     SampleType characterSkew;
 
@@ -132,10 +129,6 @@ private:
 
     void registerCallback (const std::string& id, std::function<void (float)> body);
     void removeCallbacks();
-
-    /** The anti-alias low-pass over the I/O channels, in place. */
-    template <std::size_t numChannels>
-    void filterInput() noexcept;
 
     void loadActiveResponse (double declaredSampleRate);
     void setDecay (float value, const CallbackValues& values);

@@ -26,7 +26,7 @@ public:
     /** The same value in both lanes. */
     explicit SamplePair (float both) noexcept
        #if JUCE_USE_SSE_INTRINSICS
-        : value (_mm_unpacklo_ps (_mm_set_ss (both), _mm_set_ss (both)))
+        : value (_mm_set1_ps (both))
        #elif JUCE_USE_ARM_NEON
         : value (vdup_n_f32 (both))
        #else
@@ -266,8 +266,10 @@ public:
     }
 
 private:
+    friend class SampleQuad;
+
    #if JUCE_USE_SSE_INTRINSICS
-    using Native = __m128; // lanes 2 and 3 are unused and stay 0
+    using Native = __m128; // lanes 2 and 3 are never read
    #elif JUCE_USE_ARM_NEON
     using Native = float32x2_t;
    #else

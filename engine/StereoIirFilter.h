@@ -20,13 +20,17 @@ public:
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
-    /** One block's processing: the coefficients as they were at its start, and
-        the state, carried in locals rather than in the filter.
+    /** The arithmetic of one block: the coefficients as they were at its start
+        and the state, carried in locals rather than in the filter. Lanes is
+        SamplePair for this filter's two channels, or SampleQuad for two such
+        filters side by side.
     */
-    class Pass
+    template <typename Lanes>
+    struct Section
     {
-    public:
-        SamplePair processSample (SamplePair input) noexcept
+        Lanes b0, b1, b2, a1, a2, state1, state2;
+
+        Lanes processSample (Lanes input) noexcept
         {
             const auto output = input * b0 + state1;
 
@@ -42,11 +46,9 @@ public:
 
             return output;
         }
-
-    private:
-        friend class StereoIirFilter;
-        SamplePair b0, b1, b2, a1, a2, state1, state2;
     };
+
+    using Pass = Section<SamplePair>;
 
     /** A pass-through until the coefficients are replaced. */
     StereoIirFilter()

@@ -12,7 +12,7 @@ float inputFilterMagnitude (PlateAlgorithm& plate, double frequency)
     const auto rate = static_cast<double> (plate.sampleRate);
     auto magnitude = 1.0;
 
-    for (const auto& section : plate.inputFilters)
+    for (const auto& section : plate.inputFilters.sections)
         magnitude *= section.coefficients->getMagnitudeForFrequency (frequency, rate);
 
     return static_cast<float> (magnitude);
