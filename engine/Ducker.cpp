@@ -47,8 +47,18 @@ void Ducker::update()
     threshold = juce::Decibels::decibelsToGain (thresholdDb, -200.0f);
     thresholdInverse = 1.0f / threshold;
     ratioInverse = 1.0f / ratio;
-    thresholdPair = SamplePair (threshold);
 
     envelopeFilter.setAttackTime (attackMs);
     envelopeFilter.setReleaseTime (releaseMs);
+}
+
+Ducker::Pass Ducker::startPass() const noexcept
+{
+    Pass pass;
+    pass.follower = envelopeFilter.startPass();
+    pass.thresholdPair = SamplePair (threshold);
+    pass.threshold = threshold;
+    pass.thresholdInverse = thresholdInverse;
+    pass.ratioInverse = ratioInverse;
+    return pass;
 }

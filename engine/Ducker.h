@@ -24,17 +24,40 @@ public:
     void setAttack (float newAttackMs);
     void setRelease (float newReleaseMs);
 
-    /** Follows each channel's key sample and returns the gains for the ducked signal. */
-    SamplePair processSample (SamplePair key) noexcept
+    /** One block's ducking, with the envelope carried in a local. */
+    class Pass
     {
-        const auto envelope = envelopeFilter.processSample (key);
+    public:
+        /** Follows each channel's key sample and returns the gains for the ducked signal. */
+        SamplePair processSample (SamplePair key) noexcept
+        {
+            const auto envelope = follower.processSample (key);
 
-        // Below the threshold in both channels: no gain law to evaluate.
-        if (SamplePair::bothBelow (envelope, thresholdPair))
-            return SamplePair (1.0f);
+            // Below the threshold in both channels: no gain law to evaluate.
+            if (SamplePair::bothBelow (envelope, thresholdPair))
+                return SamplePair (1.0f);
 
-        return { gainFor (envelope.left()), gainFor (envelope.right()) };
-    }
+            return { gainFor (envelope.left()), gainFor (envelope.right()) };
+        }
+
+    private:
+        friend class Ducker;
+
+        float gainFor (float envelope) const noexcept
+        {
+            if (envelope < threshold)
+                return 1.0f;
+
+            return std::pow (envelope * thresholdInverse, ratioInverse - 1.0f);
+        }
+
+        EnvelopeFollower::Pass follower;
+        SamplePair thresholdPair;
+        float threshold, thresholdInverse, ratioInverse;
+    };
+
+    Pass startPass() const noexcept;
+    void finishPass (const Pass& pass) noexcept { envelopeFilter.finishPass (pass.follower); }
 
     float getThresholdDb() const noexcept { return thresholdDb; }
     float getRatio() const noexcept { return ratio; }
@@ -44,17 +67,8 @@ public:
 private:
     void update();
 
-    float gainFor (float envelope) const noexcept
-    {
-        if (envelope < threshold)
-            return 1.0f;
-
-        return std::pow (envelope * thresholdInverse, ratioInverse - 1.0f);
-    }
-
     EnvelopeFollower envelopeFilter;
     double sampleRate = 44100.0;
     float thresholdDb = 0.0f, ratio = 1.0f, attackMs = 1.0f, releaseMs = 100.0f;
     float threshold = 1.0f, thresholdInverse = 1.0f, ratioInverse = 1.0f;
-    SamplePair thresholdPair { 1.0f };
 };

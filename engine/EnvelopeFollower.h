@@ -22,14 +22,23 @@ public:
 
     void reset() noexcept { envelope = {}; }
 
-    /** The envelope after each channel's input sample. */
-    SamplePair processSample (SamplePair input) noexcept
+    /** One block's processing, with the envelope carried in a local. */
+    struct Pass
     {
-        const auto level = SamplePair::abs (input);
-        const auto coefficient = SamplePair::selectGreater (level, envelope, attack, release);
-        envelope = level + coefficient * (envelope - level);
-        return envelope;
-    }
+        SamplePair attack, release, envelope;
+
+        /** The envelope after each channel's input sample. */
+        SamplePair processSample (SamplePair input) noexcept
+        {
+            const auto level = SamplePair::abs (input);
+            const auto coefficient = SamplePair::selectGreater (level, envelope, attack, release);
+            envelope = level + coefficient * (envelope - level);
+            return envelope;
+        }
+    };
+
+    Pass startPass() const noexcept { return { attack, release, envelope }; }
+    void finishPass (const Pass& pass) noexcept { envelope = pass.envelope; }
 
 private:
     float coefficientFor (float milliseconds) const noexcept;

@@ -9,8 +9,8 @@
     opposite gains, so one value moves the balance from dark to bright.
 
     Runs sample by sample inside its owner's pass over a block: startPass at
-    the start of the block, the pass's processSample on each sample, and
-    finishPass at its end.
+    the start of the block, the low shelf's and then the high shelf's
+    processSample on each sample, and finishPass at its end.
 */
 class TiltFilter
 {
@@ -21,9 +21,6 @@ public:
     struct Pass
     {
         Shelf::Pass low, high;
-
-        /** The low shelf, then the high shelf. */
-        SamplePair processSample (SamplePair input) noexcept { return high.processSample (low.processSample (input)); }
     };
 
     void prepare (const juce::dsp::ProcessSpec& spec);

@@ -270,12 +270,7 @@ void Zelvor<SampleType>::processInput (juce::dsp::AudioBlock<SampleType> block, 
     }
     else
     {
-        auto pass = predelay.startPass();
-
-        for (size_t i = 0; i < numSamples; ++i)
-            pass.processSample (readInput (i)).template storeFrame<numChannels> (wet.data(), i);
-
-        predelay.finishPass (pass);
+        predelay.process (numSamples, readInput, [&wet] (SamplePair output, size_t i) { output.template storeFrame<numChannels> (wet.data(), i); });
     }
 }
 
@@ -289,28 +284,32 @@ void Zelvor<SampleType>::processOutput (juce::dsp::AudioBlock<SampleType> block,
     auto tilt = tiltFilter.startPass();
     auto high = highCut.startPass();
     auto low = lowCut.startPass();
+    auto ducking = ducker.startPass();
     auto mix = mixer.startPass();
     auto drySum = sums.dry, wetSum = sums.wet, gainSum = sums.gain;
 
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        auto w = low.processSample (high.processSample (tilt.processSample (SamplePair::loadFrame<numChannels> (wet.data(), i))));
-        const auto dry = SamplePair::loadFrame<numChannels> (dryPointers.data(), i);
-        const auto x = SamplePair::finiteOrZero (dry);
+    // Low shelf, high shelf, high cut, low cut.
+    runSectionPipeline (tilt.low, tilt.high, high, low, numSamples,
+                        [&wet] (size_t i) { return SamplePair::loadFrame<numChannels> (wet.data(), i); },
+                        [&] (SamplePair w, size_t i)
+                        {
+                            const auto dry = SamplePair::loadFrame<numChannels> (dryPointers.data(), i);
+                            const auto x = SamplePair::finiteOrZero (dry);
 
-        drySum = drySum + x * x;
-        wetSum = wetSum + w * w;
+                            drySum = drySum + x * x;
+                            wetSum = wetSum + w * w;
 
-        const auto gain = ducker.processSample (x);
-        w = w * gain;
-        gainSum = gainSum + gain;
+                            const auto gain = ducking.processSample (x);
+                            w = w * gain;
+                            gainSum = gainSum + gain;
 
-        mix.mixSample (dry, w).template storeFrame<numChannels> (wet.data(), i);
-    }
+                            mix.mixSample (dry, w).template storeFrame<numChannels> (wet.data(), i);
+                        });
 
     tiltFilter.finishPass (tilt);
     highCut.finishPass (high);
     lowCut.finishPass (low);
+    ducker.finishPass (ducking);
     sums = { drySum, wetSum, gainSum };
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Ducker.h"
 #include "engine/FixedBlockAdapter.h"
 #include "engine/SamplePair.h"
+#include "engine/SectionPipeline.h"
 #include "engine/StereoDryWetMixer.h"
 #include "engine/StereoFractionalDelay.h"
 #include "engine/StereoIirFilter.h"

@@ -46,9 +46,10 @@ TEST (Ducker, FollowsTheCompressorGainLawOnASteadyKey)
         ducker.prepare ({ 48000.0, 512, 1 });
         apply (ducker, { c.thresholdDb, c.ratio, 20.0f, 120.0f });
 
+        auto pass = ducker.startPass();
         auto gain = 0.0f;
         for (int i = 0; i < 48000; ++i)
-            gain = ducker.processSample (SamplePair (c.key, 0.0f)).left();
+            gain = pass.processSample (SamplePair (c.key, 0.0f)).left();
 
         EXPECT_NEAR (gain, c.gain, 1e-4f) << c.thresholdDb << " dB, key " << c.key;
     }
@@ -61,15 +62,18 @@ TEST (Ducker, ChannelsFollowTheirOwnKeysAndResetClearsThem)
     ducker.setThreshold (-40.0f);
     ducker.setRatio (20.0f);
 
+    auto pass = ducker.startPass();
     for (int i = 0; i < 4800; ++i)
-        ducker.processSample (SamplePair (1.0f, 0.0f));
+        pass.processSample (SamplePair (1.0f, 0.0f));
+    ducker.finishPass (pass);
 
-    const auto gains = ducker.processSample (SamplePair (1.0f, 0.0f));
+    pass = ducker.startPass();
+    const auto gains = pass.processSample (SamplePair (1.0f, 0.0f));
     EXPECT_LT (gains.left(), 0.02f);
     EXPECT_FLOAT_EQ (gains.right(), 1.0f);
 
     ducker.reset();
-    EXPECT_FLOAT_EQ (ducker.processSample (SamplePair (0.0f, 0.0f)).left(), 1.0f);
+    EXPECT_FLOAT_EQ (ducker.startPass().processSample (SamplePair (0.0f, 0.0f)).left(), 1.0f);
 }
 
 // The compressor returns gain × input; fed the key, it shows the gain law and
@@ -112,8 +116,10 @@ TEST (Ducker, ComputesTheGainsOfJucesCompressorBitForBit)
                     for (size_t i = start; i < start + static_cast<size_t> (n); ++i)
                         expected.setSample (channel, static_cast<int> (i), reference.processSample (channel, expected.getSample (channel, static_cast<int> (i))));
 
+                auto pass = ducker.startPass();
                 forEachFrame (juce::dsp::AudioBlock<float> (actual).getSubBlock (start, static_cast<size_t> (n)),
-                              [&ducker] (SamplePair x) { return ducker.processSample (x) * x; });
+                              [&pass] (SamplePair x) { return pass.processSample (x) * x; });
+                ducker.finishPass (pass);
                 start += static_cast<size_t> (n);
             }
 

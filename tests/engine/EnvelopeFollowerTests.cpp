@@ -45,8 +45,10 @@ TEST (EnvelopeFollower, ComputesWhatJucesPeakBallisticsFilterComputesBitForBit)
                     for (size_t i = start; i < start + static_cast<size_t> (n); ++i)
                         expected.setSample (channel, static_cast<int> (i), reference.processSample (channel, expected.getSample (channel, static_cast<int> (i))));
 
+                auto pass = ours.startPass();
                 forEachFrame (juce::dsp::AudioBlock<float> (actual).getSubBlock (start, static_cast<size_t> (n)),
-                              [&ours] (SamplePair x) { return ours.processSample (x); });
+                              [&pass] (SamplePair x) { return pass.processSample (x); });
+                ours.finishPass (pass);
                 start += static_cast<size_t> (n);
             }
 

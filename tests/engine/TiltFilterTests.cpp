@@ -56,7 +56,7 @@ TEST (TiltFilter, FlatTiltPassesTheSignal)
 
     juce::AudioBuffer<float> original (buffer);
     auto pass = filter.startPass();
-    DifferentialSupport::forEachFrame (juce::dsp::AudioBlock<float> (buffer), [&pass] (SamplePair x) { return pass.processSample (x); });
+    DifferentialSupport::forEachFrame (juce::dsp::AudioBlock<float> (buffer), [&pass] (SamplePair x) { return pass.high.processSample (pass.low.processSample (x)); });
     filter.finishPass (pass);
 
     for (int i = 0; i < 256; ++i)
