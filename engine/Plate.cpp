@@ -197,6 +197,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
             ioChannels[j][i] += tail[i] * tailLevel;
     }
 
+    // Up-sampled in place: the internal-rate samples at the start of each I/O channel become all blockSize of them.
     if (numChannels > 1)
     {
         oversampling.template process<2> (ioChannels.data(), static_cast<size_t> (internalBlockSize));

@@ -40,6 +40,7 @@ public:
                    "one internal channel per network channel");
 
     using Base = AbstractAlgorithm<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>;
+
     /** The two gains that "character" sets per block. */
     struct CharacterGains
     {

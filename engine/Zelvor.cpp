@@ -246,7 +246,7 @@ void Zelvor<SampleType>::processChunk (juce::dsp::AudioBlock<SampleType> block, 
 
 template <typename SampleType>
 template <std::size_t numChannels>
-void Zelvor<SampleType>::processInput (juce::dsp::AudioBlock<SampleType> block, bool gliding) noexcept
+void Zelvor<SampleType>::processInput (juce::dsp::AudioBlock<SampleType> block, bool gliding)
 {
     const auto numSamples = block.getNumSamples();
     const std::array<SampleType*, 2> wet { block.getChannelPointer (0), block.getChannelPointer (numChannels - 1) };
@@ -288,7 +288,8 @@ void Zelvor<SampleType>::processOutput (juce::dsp::AudioBlock<SampleType> block,
     auto mix = mixer.startPass();
     auto drySum = sums.dry, wetSum = sums.wet, gainSum = sums.gain;
 
-    // Low shelf, high shelf, high cut, low cut.
+    // The wet signal through the low shelf, the high shelf, the high cut and the low cut; then per
+    // sample the levels (the wet one before ducking), the ducking by the dry signal and the mix.
     runSectionPipeline (tilt.low, tilt.high, high, low, numSamples,
                         [&wet] (size_t i) { return SamplePair::loadFrame<numChannels> (wet.data(), i); },
                         [&] (SamplePair w, size_t i)

@@ -82,11 +82,12 @@ private:
 
     /** Dry copy and predelay of one chunk, in one pass over both channels. */
     template <std::size_t numChannels>
-    void processInput (juce::dsp::AudioBlock<SampleType> block, bool gliding) noexcept;
+    void processInput (juce::dsp::AudioBlock<SampleType> block, bool gliding);
 
     /** Tilt, high and low cut, level sums, ducking and the dry/wet mix of one chunk, in one pass. */
     template <std::size_t numChannels>
     void processOutput (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums) noexcept;
+
     SampleType highCutLimit() const noexcept;
 
     bool selectingAlgorithm = false;
