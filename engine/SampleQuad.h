@@ -23,9 +23,6 @@ public:
     {
     }
 
-    /** low in both lanes of the low pair, high in both lanes of the high pair. */
-    SampleQuad (float low, float high) noexcept : SampleQuad (SamplePair (low), SamplePair (high)) {}
-
     SamplePair low() const noexcept
     {
        #if JUCE_USE_SSE_INTRINSICS
@@ -79,22 +76,6 @@ public:
        #else
         return SampleQuad ({ a.value[0] * b.value[0], a.value[1] * b.value[1] }, { a.value[2] * b.value[2], a.value[3] * b.value[3] });
        #endif
-    }
-
-    /** Per pair: updated where its flag is set, otherwise previous. */
-    static SampleQuad select (SampleQuad updated, SampleQuad previous, bool lowUpdated, bool highUpdated) noexcept
-    {
-        return { lowUpdated ? updated.low() : previous.low(), highUpdated ? updated.high() : previous.high() };
-    }
-
-    /** JUCE's snapping of tiny filter states to zero, lane by lane (see SamplePair). */
-    void snapToZero() noexcept
-    {
-        auto l = low();
-        auto h = high();
-        l.snapToZero();
-        h.snapToZero();
-        *this = SampleQuad (l, h);
     }
 
 private:

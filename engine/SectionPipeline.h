@@ -4,6 +4,7 @@
 #include "engine/StereoIirFilter.h"
 
 #include <cstddef>
+#include <type_traits>
 
 /** Runs four stereo IIR sections in series over a block of numSamples
     samples, as a pipeline two to a register.
