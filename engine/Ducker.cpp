@@ -2,14 +2,13 @@
 
 Ducker::Ducker()
 {
-    envelopeFilter.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
     update();
 }
 
 void Ducker::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    envelopeFilter.prepare (spec);
+    envelopeFilter.prepare (sampleRate);
     update();
     reset();
 }
@@ -51,4 +50,15 @@ void Ducker::update()
 
     envelopeFilter.setAttackTime (attackMs);
     envelopeFilter.setReleaseTime (releaseMs);
+}
+
+Ducker::Pass Ducker::startPass() const noexcept
+{
+    Pass pass;
+    pass.follower = envelopeFilter.startPass();
+    pass.thresholdPair = SamplePair (threshold);
+    pass.threshold = threshold;
+    pass.thresholdInverse = thresholdInverse;
+    pass.ratioInverse = ratioInverse;
+    return pass;
 }

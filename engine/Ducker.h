@@ -1,9 +1,15 @@
 #pragma once
 
+#include "engine/EnvelopeFollower.h"
+#include "engine/SamplePair.h"
+
 #include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
 
 /** Ducking of the reverb by the dry signal: a peak envelope follower with the
     downward-compressor gain law, fed by one signal and applied to another.
+    Both channels run side by side; each follows its own key.
 */
 class Ducker
 {
@@ -18,16 +24,40 @@ public:
     void setAttack (float newAttackMs);
     void setRelease (float newReleaseMs);
 
-    /** Follows the key signal x on a channel and returns the gain for the ducked signal. */
-    float processSample (int channel, float x) noexcept
+    /** One block's ducking, with the envelope carried in a local. */
+    class Pass
     {
-        const auto envelope = envelopeFilter.processSample (channel, x);
+    public:
+        /** Follows each channel's key sample and returns the gains for the ducked signal. */
+        SamplePair processSample (SamplePair key) noexcept
+        {
+            const auto envelope = follower.processSample (key);
 
-        if (envelope < threshold)
-            return 1.0f;
+            // Below the threshold in both channels: no gain law to evaluate.
+            if (SamplePair::bothBelow (envelope, thresholdPair))
+                return SamplePair (1.0f);
 
-        return std::pow (envelope * thresholdInverse, ratioInverse - 1.0f);
-    }
+            return { gainFor (envelope.left()), gainFor (envelope.right()) };
+        }
+
+    private:
+        friend class Ducker;
+
+        float gainFor (float envelope) const noexcept
+        {
+            if (envelope < threshold)
+                return 1.0f;
+
+            return std::pow (envelope * thresholdInverse, ratioInverse - 1.0f);
+        }
+
+        EnvelopeFollower::Pass follower;
+        SamplePair thresholdPair;
+        float threshold, thresholdInverse, ratioInverse;
+    };
+
+    Pass startPass() const noexcept;
+    void finishPass (const Pass& pass) noexcept { envelopeFilter.finishPass (pass.follower); }
 
     float getThresholdDb() const noexcept { return thresholdDb; }
     float getRatio() const noexcept { return ratio; }
@@ -37,7 +67,7 @@ public:
 private:
     void update();
 
-    juce::dsp::BallisticsFilter<float> envelopeFilter;
+    EnvelopeFollower envelopeFilter;
     double sampleRate = 44100.0;
     float thresholdDb = 0.0f, ratio = 1.0f, attackMs = 1.0f, releaseMs = 100.0f;
     float threshold = 1.0f, thresholdInverse = 1.0f, ratioInverse = 1.0f;

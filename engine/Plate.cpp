@@ -71,8 +71,6 @@ Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::~Plat
 template <typename SampleType, size_t numIoChannels, size_t numInternalChannels, size_t numNetworkChannels>
 void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const auto numChannels = static_cast<size_t> (spec.numChannels);
-
     sampleRate = static_cast<SampleType> (spec.sampleRate);
     isStereo = spec.numChannels == 2 ? 1 : 0;
 
@@ -82,26 +80,14 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     const auto sections = juce::dsp::FilterDesign<SampleType>::designIIRLowpassHighOrderButterworthMethod (
         sampleRate * static_cast<SampleType> (0.91) * static_cast<SampleType> (0.25), sampleRate, inputFilterOrder);
 
-    for (size_t channel = 0; channel < std::min (numChannels, numIoChannels); ++channel)
-    {
-        auto& chain = inputFilters[channel];
-        *chain.template get<0>().coefficients = *sections[0];
-        *chain.template get<1>().coefficients = *sections[1];
-        *chain.template get<2>().coefficients = *sections[2];
-        *chain.template get<3>().coefficients = *sections[3];
-        chain.reset();
-    }
+    for (size_t k = 0; k < BiquadCascade::numSections; ++k)
+        *inputFilters.sections[k].coefficients = *sections[k];
 
-    oversampling = std::make_unique<juce::dsp::Oversampling<SampleType>> (numChannels,
-                                                                          1,
-                                                                          juce::dsp::Oversampling<SampleType>::filterHalfBandPolyphaseIIR,
-                                                                          true,
-                                                                          false);
-    oversampling->initProcessing (static_cast<size_t> (internalBlockSize));
+    inputFilters.reset();
 
-    outputDelay.blockLength = this->blockSize;
-    outputDelay.line->allocate (static_cast<int> (static_cast<SampleType> (outputDelayMs) * sampleRate / 1000));
-    outputDelay.setDelay (static_cast<SampleType> (outputDelayMs) * sampleRate / 1000);
+    oversampling.prepare (static_cast<size_t> (internalBlockSize));
+
+    outputDelay.prepare (static_cast<int> (static_cast<SampleType> (outputDelayMs) * sampleRate / 1000), static_cast<size_t> (this->blockSize));
 
     internalSampleRate = sampleRate * static_cast<SampleType> (0.5);
     // The convolution always receives internalBlockSize samples, even when the host's blocks are shorter.
@@ -206,11 +192,16 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
             ioChannels[j][i] += tail[i] * tailLevel;
     }
 
-    const juce::dsp::AudioBlock<SampleType> internalRateOutput (ioChannels.data(), numChannels, static_cast<size_t> (internalBlockSize));
-    block.copyFrom (oversampling->processSamplesUp (internalRateOutput));
-
+    // Up-sampled in place: the internal-rate samples at the start of each I/O channel become all blockSize of them.
     if (numChannels > 1)
-        outputDelay.process (ioChannels[1]);
+    {
+        oversampling.template process<2> (ioChannels.data(), static_cast<size_t> (internalBlockSize));
+        outputDelay.process (ioChannels[1], static_cast<size_t> (this->blockSize));
+    }
+    else
+    {
+        oversampling.template process<1> (ioChannels.data(), static_cast<size_t> (internalBlockSize));
+    }
 }
 
 template <typename SampleType, size_t numIoChannels, size_t numInternalChannels, size_t numNetworkChannels>
@@ -226,11 +217,10 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     for (size_t channel = 0; channel < numChannels; ++channel)
         ioChannels[channel] = block.getChannelPointer (channel);
 
-    for (size_t channel = 0; channel < numChannels; ++channel)
-    {
-        auto channelBlock = block.getSingleChannelBlock (channel);
-        inputFilters[channel].process (juce::dsp::ProcessContextReplacing<SampleType> (channelBlock));
-    }
+    if (numChannels > 1)
+        inputFilters.process<2> (ioChannels.data(), static_cast<size_t> (this->blockSize));
+    else
+        inputFilters.process<1> (ioChannels.data(), static_cast<size_t> (this->blockSize));
 
     // Decimate by two: only the even input samples are taken.
     for (std::uint64_t i = 0; i < internalBlockSize; ++i)
@@ -261,15 +251,13 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
 {
     this->internalBlock.clear();
 
-    if (oversampling != nullptr)
-        oversampling->reset();
+    oversampling.reset();
 
     tailNetwork.reset();
     earlyNetwork.reset();
     outputDelay.clear();
 
-    for (auto& chain : inputFilters)
-        chain.reset();
+    inputFilters.reset();
 
     convolution.reset();
 }

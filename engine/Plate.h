@@ -2,8 +2,10 @@
 
 #include "engine/AbstractAlgorithm.h"
 #include "engine/AlgorithmRanges.h"
-#include "engine/Delay.h"
+#include "engine/BiquadCascade.h"
+#include "engine/BlockDelay.h"
 #include "engine/EarlyNetwork.h"
+#include "engine/HalfBandUpsampler.h"
 #include "engine/ImpulseResponseConvolution.h"
 #include "engine/ImpulseResponseLoader.h"
 #include "engine/TailNetwork.h"
@@ -40,8 +42,6 @@ public:
     static_assert (numNetworkChannels == NetworkFrame::numChannels, "the networks run on frames of the internal channels");
 
     using Base = AbstractAlgorithm<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>;
-    using Filter = juce::dsp::IIR::Filter<SampleType>;
-    using InputFilterChain = juce::dsp::ProcessorChain<Filter, Filter, Filter, Filter>;
 
     /** The two gains that "character" sets per block. */
     struct CharacterGains
@@ -106,7 +106,7 @@ public:
     std::array<SampleType*, 2> internalChannels {};
     std::array<SampleType*, numIoChannels> ioChannels {};
     AlgorithmRanges::RangeMap ranges;
-    Delay<SampleType> outputDelay;
+    BlockDelay outputDelay;
     EarlyNetwork earlyNetwork;
     TailNetwork tailNetwork;
     ImpulseResponseConvolution convolution;
@@ -116,8 +116,8 @@ public:
     SampleType tailLevel = static_cast<SampleType> (1.0);
     SampleType outputGain = static_cast<SampleType> (1.8);
     int inputFilterOrder = 8;
-    std::array<InputFilterChain, numIoChannels> inputFilters;
-    std::unique_ptr<juce::dsp::Oversampling<SampleType>> oversampling;
+    BiquadCascade inputFilters;
+    HalfBandUpsampler oversampling;
     SampleType characterSkew;
 
 private:

@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-TiltFilter::TiltFilter()
-    : highShelf (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
-      lowShelf (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
-{
-}
-
 void TiltFilter::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
@@ -16,13 +10,7 @@ void TiltFilter::prepare (const juce::dsp::ProcessSpec& spec)
     setTilt (tilt);
 }
 
-void TiltFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    lowShelf.process (context);
-    highShelf.process (context);
-}
-
-void TiltFilter::reset()
+void TiltFilter::reset() noexcept
 {
     lowShelf.reset();
     highShelf.reset();
@@ -37,8 +25,8 @@ void TiltFilter::setTilt (float t)
     const auto q = std::max (0.4f, std::abs (gainDb) / 10.0f);
 
     const auto low = Coefficients::makeLowShelf (sampleRate, frequency, q, juce::Decibels::decibelsToGain (-gainDb / 2.0f));
-    *lowShelf.state = *low;
+    *lowShelf.coefficients = *low;
 
     const auto high = Coefficients::makeHighShelf (sampleRate, frequency, q, juce::Decibels::decibelsToGain (gainDb));
-    *highShelf.state = *high;
+    *highShelf.coefficients = *high;
 }

@@ -8,12 +8,6 @@
 namespace
 {
 constexpr auto fixedBlockLength = static_cast<std::uint64_t> (FixedBlockAdapter::fixedBlockSize);
-
-template <typename SampleType>
-SampleType finiteOrZero (SampleType x) noexcept
-{
-    return std::isfinite (x) ? x : SampleType (0);
-}
 } // namespace
 
 template <typename SampleType>
@@ -24,7 +18,6 @@ Zelvor<SampleType>::Zelvor (juce::AudioProcessor& processor)
 {
     algorithms[0] = std::make_unique<Plate<SampleType, 2, 8, 8>> (parameterHandler, fixedBlockLength, algorithmRanges.plateMap);
     parameterHandler->initiate();
-    mixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
 }
 
 template <typename SampleType>
@@ -56,7 +49,7 @@ void Zelvor<SampleType>::prepare (const juce::dsp::ProcessSpec& newSpec)
     dryBlock = juce::dsp::AudioBlock<SampleType> (dryPointers.data(), channels, blockSize);
     dryBlock.clear();
 
-    mixer.prepare ({ spec.sampleRate, spec.maximumBlockSize, static_cast<juce::uint32> (channels) });
+    mixer.prepare (spec.sampleRate);
     predelaySmoother.reset (static_cast<int> (std::floor (0.3f * sampleRate)));
 }
 
@@ -94,11 +87,8 @@ void Zelvor<SampleType>::prepareChain (const juce::dsp::ProcessSpec& newSpec)
     const auto longestPredelay = model.parameterTree->getParameterRange ("predelayMs").end;
     const auto predelayCapacity = static_cast<int> (std::ceil (longestPredelay * sampleRate / SampleType (1000)));
 
-    for (auto& line : predelay)
-    {
-        line.line->allocate (predelayCapacity + 2);
-        line.setDelay (model.getRawValue ("predelayMs") * sampleRate / SampleType (1000));
-    }
+    predelay.allocate (predelayCapacity + 2);
+    predelay.setDelay (model.getRawValue ("predelayMs") * sampleRate / SampleType (1000));
 
     algorithms[activeAlgorithm]->prepare (spec);
 
@@ -141,11 +131,11 @@ void Zelvor<SampleType>::registerCallbacks()
 
     model.addCallback ("highCut", [this] (float v) {
         const auto cutoff = std::min (static_cast<SampleType> (std::trunc (v)), highCutLimit());
-        *highCut.state = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderLowPass (sampleRate, cutoff);
+        *highCut.coefficients = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderLowPass (sampleRate, cutoff);
     });
 
     model.addCallback ("lowCut", [this] (float v) {
-        *lowCut.state = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderHighPass (sampleRate, static_cast<SampleType> (std::trunc (v)));
+        *lowCut.coefficients = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderHighPass (sampleRate, static_cast<SampleType> (std::trunc (v)));
     });
 
     model.addCallback ("mix", [this] (float v) {
@@ -221,9 +211,10 @@ void Zelvor<SampleType>::process (const juce::dsp::ProcessContextReplacing<Sampl
 
     for (size_t channel = 0; channel < channels; ++channel)
     {
-        dryRms[channel] = std::sqrt (sums.dry[channel] / n);
-        wetRms[channel] = std::sqrt (sums.wet[channel] / n);
-        meanDuckingGain[channel] = sums.gain[channel] / n;
+        const auto lane = [channel] (SamplePair pair) { return channel == 0 ? pair.left() : pair.right(); };
+        dryRms[channel] = std::sqrt (lane (sums.dry) / n);
+        wetRms[channel] = std::sqrt (lane (sums.wet) / n);
+        meanDuckingGain[channel] = lane (sums.gain) / n;
     }
 }
 
@@ -232,74 +223,95 @@ void Zelvor<SampleType>::processChunk (juce::dsp::AudioBlock<SampleType> block, 
 {
     const auto numSamples = block.getNumSamples();
     const auto channels = std::min (std::min<size_t> (spec.numChannels, 2), block.getNumChannels());
+    const auto stereo = channels == 2;
+    const auto gliding = ! zelvor::approximatelyEqual (predelaySmoother.getCurrentValue(), predelaySmoother.getTargetValue());
 
-    // Dry copy; a non-finite input sample is taken as 0 on the wet path.
-    for (size_t channel = 0; channel < channels; ++channel)
-    {
-        auto* samples = block.getChannelPointer (channel);
-        std::copy (samples, samples + numSamples, dryChannels[channel].data());
-
-        for (size_t i = 0; i < numSamples; ++i)
-            samples[i] = finiteOrZero (samples[i]);
-    }
-
-    if (! zelvor::approximatelyEqual (predelaySmoother.getCurrentValue(), predelaySmoother.getTargetValue()))
-    {
+    if (gliding)
         for (size_t i = 0; i < numSamples; ++i)
             predelaySamples[i] = static_cast<SampleType> (std::max (0.0, static_cast<double> (sampleRate) * predelaySmoother.getNextValue() / 1000.0));
 
-        for (size_t channel = 0; channel < channels; ++channel)
-        {
-            auto* samples = block.getChannelPointer (channel);
-
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                samples[i] = predelay[channel].processSample (samples[i]);
-                predelay[channel].setDelay (predelaySamples[i]);
-            }
-        }
-    }
+    if (stereo)
+        processInput<2> (block, gliding);
     else
-    {
-        for (size_t channel = 0; channel < channels; ++channel)
-        {
-            auto* samples = block.getChannelPointer (channel);
-
-            for (size_t i = 0; i < numSamples; ++i)
-                samples[i] = predelay[channel].processSample (samples[i]);
-        }
-    }
+        processInput<1> (block, gliding);
 
     auto& algorithm = *algorithms[activeAlgorithm];
     adapter.process (block, [&algorithm] (juce::dsp::AudioBlock<SampleType>& fixedBlock) { algorithm.process (fixedBlock); });
 
-    const juce::dsp::ProcessContextReplacing<SampleType> wetContext (block);
-    tiltFilter.process (wetContext);
-    highCut.process (wetContext);
-    lowCut.process (wetContext);
+    if (stereo)
+        processOutput<2> (block, sums);
+    else
+        processOutput<1> (block, sums);
+}
 
-    for (size_t channel = 0; channel < channels; ++channel)
+template <typename SampleType>
+template <std::size_t numChannels>
+void Zelvor<SampleType>::processInput (juce::dsp::AudioBlock<SampleType> block, bool gliding)
+{
+    const auto numSamples = block.getNumSamples();
+    const std::array<SampleType*, 2> wet { block.getChannelPointer (0), block.getChannelPointer (numChannels - 1) };
+
+    // The dry copy keeps the input as it is; a non-finite sample is taken as 0 on the wet path.
+    const auto readInput = [this, &wet] (size_t i)
     {
-        const auto* dry = dryChannels[channel].data();
-        auto* wet = block.getChannelPointer (channel);
-        auto& drySum = sums.dry[channel];
-        auto& wetSum = sums.wet[channel];
-        auto& gainSum = sums.gain[channel];
+        const auto input = SamplePair::loadFrame<numChannels> (wet.data(), i);
+        input.template storeFrame<numChannels> (dryPointers.data(), i);
+        return SamplePair::finiteOrZero (input);
+    };
 
+    if (gliding)
+    {
+        // A new delay holds from the next sample on.
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = finiteOrZero (dry[i]);
-            drySum += x * x;
-            wetSum += wet[i] * wet[i];
-
-            const auto gain = ducker.processSample (static_cast<int> (channel), x);
-            wet[i] *= gain;
-            gainSum += gain;
+            predelay.processSample (readInput (i)).template storeFrame<numChannels> (wet.data(), i);
+            predelay.setDelay (predelaySamples[i]);
         }
     }
+    else
+    {
+        predelay.process (numSamples, readInput, [&wet] (SamplePair output, size_t i) { output.template storeFrame<numChannels> (wet.data(), i); });
+    }
+}
 
-    mixer.pushDrySamples (dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, numSamples));
-    mixer.mixWetSamples (block.getSubsetChannelBlock (0, channels));
+template <typename SampleType>
+template <std::size_t numChannels>
+void Zelvor<SampleType>::processOutput (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+    const std::array<SampleType*, 2> wet { block.getChannelPointer (0), block.getChannelPointer (numChannels - 1) };
+
+    auto tilt = tiltFilter.startPass();
+    auto high = highCut.startPass();
+    auto low = lowCut.startPass();
+    auto ducking = ducker.startPass();
+    auto mix = mixer.startPass();
+    auto drySum = sums.dry, wetSum = sums.wet, gainSum = sums.gain;
+
+    // The wet signal through the low shelf, the high shelf, the high cut and the low cut; then per
+    // sample the levels (the wet one before ducking), the ducking by the dry signal and the mix.
+    runSectionPipeline (tilt.low, tilt.high, high, low, numSamples,
+                        [&wet] (size_t i) { return SamplePair::loadFrame<numChannels> (wet.data(), i); },
+                        [&] (SamplePair w, size_t i)
+                        {
+                            const auto dry = SamplePair::loadFrame<numChannels> (dryPointers.data(), i);
+                            const auto x = SamplePair::finiteOrZero (dry);
+
+                            drySum = drySum + x * x;
+                            wetSum = wetSum + w * w;
+
+                            const auto gain = ducking.processSample (x);
+                            w = w * gain;
+                            gainSum = gainSum + gain;
+
+                            mix.mixSample (dry, w).template storeFrame<numChannels> (wet.data(), i);
+                        });
+
+    tiltFilter.finishPass (tilt);
+    highCut.finishPass (high);
+    lowCut.finishPass (low);
+    ducker.finishPass (ducking);
+    sums = { drySum, wetSum, gainSum };
 }
 
 template <typename SampleType>
@@ -308,8 +320,7 @@ void Zelvor<SampleType>::reset()
     if (dryBlock.getNumSamples() > 0)
         dryBlock.clear();
 
-    for (auto& line : predelay)
-        line.clear();
+    predelay.clear();
 
     algorithms[activeAlgorithm]->reset();
     highCut.reset();

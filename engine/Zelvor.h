@@ -4,7 +4,11 @@
 #include "engine/AlgorithmRanges.h"
 #include "engine/Ducker.h"
 #include "engine/FixedBlockAdapter.h"
-#include "engine/FractionalDelay.h"
+#include "engine/SamplePair.h"
+#include "engine/SectionPipeline.h"
+#include "engine/StereoDryWetMixer.h"
+#include "engine/StereoFractionalDelay.h"
+#include "engine/StereoIirFilter.h"
 #include "engine/TiltFilter.h"
 #include "engine/ZelvorParameterHandler.h"
 
@@ -13,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 /** The reverb engine: the signal chain between the processor and the reverb
@@ -24,8 +29,10 @@ template <typename SampleType>
 class Zelvor
 {
 public:
+    static_assert (std::is_same_v<SampleType, float>, "the chain runs both channels as pairs of floats");
+
     using Algorithm = AbstractAlgorithm<SampleType, 2, 8, 8>;
-    using CutFilter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<SampleType>, juce::dsp::IIR::Coefficients<SampleType>>;
+    using CutFilter = StereoIirFilter<1>;
 
     explicit Zelvor (juce::AudioProcessor& processor);
     ~Zelvor();
@@ -38,7 +45,7 @@ public:
     FixedBlockAdapter adapter;
     juce::StringArray algorithmNames { "Hall", "Room", "Plate", "Air" };
     std::shared_ptr<ZelvorParameterHandler> parameterHandler;
-    std::array<FractionalDelay<SampleType>, 2> predelay;
+    StereoFractionalDelay predelay;
     bool initialised = false;
     std::uint64_t algorithmIndex = 2;
     std::array<std::unique_ptr<Algorithm>, 1> algorithms;
@@ -55,16 +62,16 @@ public:
     std::array<std::vector<SampleType>, 2> dryChannels;
     std::array<SampleType*, 2> dryPointers {};
     juce::dsp::AudioBlock<SampleType> dryBlock;
-    juce::dsp::DryWetMixer<SampleType> mixer;
+    StereoDryWetMixer mixer;
     std::vector<SampleType> predelaySamples;
     juce::SmoothedValue<double> predelaySmoother;
     std::uint64_t activeAlgorithm = 0;
 
 private:
-    /** Level sums of one host block, gathered over its chunks. */
+    /** Level sums of one host block, gathered over its chunks, per channel. */
     struct LevelSums
     {
-        std::array<SampleType, 2> dry {}, wet {}, gain {};
+        SamplePair dry, wet, gain;
     };
 
     void prepareChain (const juce::dsp::ProcessSpec& newSpec);
@@ -72,6 +79,15 @@ private:
     void registerCallbacks();
     void pushCurrentValues();
     void processChunk (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums);
+
+    /** Dry copy and predelay of one chunk, in one pass over both channels. */
+    template <std::size_t numChannels>
+    void processInput (juce::dsp::AudioBlock<SampleType> block, bool gliding);
+
+    /** Tilt, high and low cut, level sums, ducking and the dry/wet mix of one chunk, in one pass. */
+    template <std::size_t numChannels>
+    void processOutput (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums) noexcept;
+
     SampleType highCutLimit() const noexcept;
 
     bool selectingAlgorithm = false;

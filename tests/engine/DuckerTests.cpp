@@ -1,8 +1,33 @@
+#include "DifferentialSupport.h"
 #include "engine/Ducker.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+namespace
+{
+using namespace DifferentialSupport;
+
+struct Settings { float thresholdDb, ratio, attackMs, releaseMs; };
+
+template <typename Processor>
+void apply (Processor& processor, const Settings& s)
+{
+    processor.setThreshold (s.thresholdDb);
+    processor.setRatio (s.ratio);
+    processor.setAttack (s.attackMs);
+    processor.setRelease (s.releaseMs);
+}
+
+Settings randomSettings (std::mt19937& random)
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const auto amount = unit (random), speed = unit (random);
+    const auto x = (1.0f - speed) * 0.9f + 0.1f;
+    return { (1.0f - amount) * -80.0f, 1.0f + 19.0f * amount, 200.0f * x, 1200.0f * x };
+}
+} // namespace
 
 TEST (Ducker, FollowsTheCompressorGainLawOnASteadyKey)
 {
@@ -19,14 +44,12 @@ TEST (Ducker, FollowsTheCompressorGainLawOnASteadyKey)
     {
         Ducker ducker;
         ducker.prepare ({ 48000.0, 512, 1 });
-        ducker.setThreshold (c.thresholdDb);
-        ducker.setRatio (c.ratio);
-        ducker.setAttack (20.0f);
-        ducker.setRelease (120.0f);
+        apply (ducker, { c.thresholdDb, c.ratio, 20.0f, 120.0f });
 
-        float gain = 0.0f;
+        auto pass = ducker.startPass();
+        auto gain = 0.0f;
         for (int i = 0; i < 48000; ++i)
-            gain = ducker.processSample (0, c.key);
+            gain = pass.processSample (SamplePair (c.key, 0.0f)).left();
 
         EXPECT_NEAR (gain, c.gain, 1e-4f) << c.thresholdDb << " dB, key " << c.key;
     }
@@ -39,15 +62,68 @@ TEST (Ducker, ChannelsFollowTheirOwnKeysAndResetClearsThem)
     ducker.setThreshold (-40.0f);
     ducker.setRatio (20.0f);
 
+    auto pass = ducker.startPass();
     for (int i = 0; i < 4800; ++i)
-    {
-        ducker.processSample (0, 1.0f);
-        ducker.processSample (1, 0.0f);
-    }
+        pass.processSample (SamplePair (1.0f, 0.0f));
+    ducker.finishPass (pass);
 
-    EXPECT_LT (ducker.processSample (0, 1.0f), 0.02f);
-    EXPECT_FLOAT_EQ (ducker.processSample (1, 0.0f), 1.0f);
+    pass = ducker.startPass();
+    const auto gains = pass.processSample (SamplePair (1.0f, 0.0f));
+    EXPECT_LT (gains.left(), 0.02f);
+    EXPECT_FLOAT_EQ (gains.right(), 1.0f);
 
     ducker.reset();
-    EXPECT_FLOAT_EQ (ducker.processSample (0, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ (ducker.startPass().processSample (SamplePair (0.0f, 0.0f)).left(), 1.0f);
+}
+
+// The compressor returns gain × input; fed the key, it shows the gain law and
+// the envelope follower bit for bit.
+TEST (Ducker, ComputesTheGainsOfJucesCompressorBitForBit)
+{
+    constexpr int length = 48000;
+
+    for (const auto sampleRate : sampleRates)
+    {
+        for (const auto channels : { 1, 2 })
+        {
+            SCOPED_TRACE (testing::Message() << sampleRate << " Hz, " << channels << " channel(s)");
+            std::mt19937 random (3);
+
+            juce::dsp::Compressor<float> reference;
+            Ducker ducker;
+            const auto first = Settings { -30.0f, 8.0f, 40.0f, 300.0f };
+            apply (reference, first);
+            apply (ducker, first);
+            reference.prepare ({ sampleRate, 512, static_cast<juce::uint32> (channels) });
+            ducker.prepare ({ sampleRate, 512, static_cast<juce::uint32> (channels) });
+
+            auto key = decayingNoise (channels, length, 4);
+            auto expected = key;
+            auto actual = key;
+            size_t start = 0;
+            int call = 0;
+
+            for (const auto n : unevenLengths (length, 512, 5))
+            {
+                if (call++ % 5 == 2)
+                {
+                    const auto settings = randomSettings (random);
+                    apply (reference, settings);
+                    apply (ducker, settings);
+                }
+
+                for (int channel = 0; channel < channels; ++channel)
+                    for (size_t i = start; i < start + static_cast<size_t> (n); ++i)
+                        expected.setSample (channel, static_cast<int> (i), reference.processSample (channel, expected.getSample (channel, static_cast<int> (i))));
+
+                auto pass = ducker.startPass();
+                forEachFrame (juce::dsp::AudioBlock<float> (actual).getSubBlock (start, static_cast<size_t> (n)),
+                              [&pass] (SamplePair x) { return pass.processSample (x) * x; });
+                ducker.finishPass (pass);
+                start += static_cast<size_t> (n);
+            }
+
+            EXPECT_EQ (differingSamples (expected, actual), 0);
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "DifferentialSupport.h"
 #include "PlateFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -155,8 +156,58 @@ TEST_F (PlateSignal, MonoOutputIsNotDelayed)
     EXPECT_LT (firstNonZero (buffer, 0), 240);
     EXPECT_TRUE (allFinite (buffer));
 
-    const auto& delayed = plate->outputDelay.line->buffer;
+    // Nothing went into the 5 ms delay: cleared, it still gives silence.
+    std::vector<float> delayed (blockSize, 1.0f);
+    plate->outputDelay.process (delayed.data(), delayed.size());
     EXPECT_TRUE (std::all_of (delayed.begin(), delayed.end(), [] (float x) { return x == 0.0f; }));
+}
+
+// Against one chain of four JUCE filters per channel, each with a copy of its
+// section of the eighth-order design, as the anti-alias filter is defined.
+TEST_F (PlateSignal, TheAntiAliasFilterComputesWhatJucesFilterChainsComputeBitForBit)
+{
+    using Filter = juce::dsp::IIR::Filter<float>;
+    using Chain = juce::dsp::ProcessorChain<Filter, Filter, Filter, Filter>;
+
+    for (const auto sampleRate : DifferentialSupport::sampleRates)
+    {
+        for (const auto channels : { 1, 2 })
+        {
+            SCOPED_TRACE (testing::Message() << sampleRate << " Hz, " << channels << " channel(s)");
+            prepare (sampleRate, static_cast<juce::uint32> (channels));
+
+            const auto rate = static_cast<float> (sampleRate);
+            const auto sections = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod (rate * 0.91f * 0.25f, rate, 8);
+            std::array<Chain, 2> chains;
+
+            for (auto& chain : chains)
+            {
+                *chain.get<0>().coefficients = *sections[0];
+                *chain.get<1>().coefficients = *sections[1];
+                *chain.get<2>().coefficients = *sections[2];
+                *chain.get<3>().coefficients = *sections[3];
+                chain.prepare ({ sampleRate, blockSize, 1 });
+            }
+
+            auto expected = DifferentialSupport::decayingNoise (channels, 24000, 14);
+            auto actual = expected;
+
+            for (size_t start = 0; start + blockSize <= 24000; start += blockSize)
+            {
+                auto referenceBlock = juce::dsp::AudioBlock<float> (expected).getSubBlock (start, blockSize);
+                for (size_t channel = 0; channel < static_cast<size_t> (channels); ++channel)
+                {
+                    auto channelBlock = referenceBlock.getSingleChannelBlock (channel);
+                    chains[channel].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+                }
+
+                auto block = juce::dsp::AudioBlock<float> (actual).getSubBlock (start, blockSize);
+                plate->spreadInput (block, { 0.0f, 0.0f });
+            }
+
+            EXPECT_EQ (DifferentialSupport::differingSamples (expected, actual), 0);
+        }
+    }
 }
 
 TEST_F (PlateSignal, AnImpulseGivesAFiniteDecayingDecorrelatedTail)

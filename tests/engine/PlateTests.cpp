@@ -6,15 +6,16 @@ namespace
 {
 using PlateMapping = PlateFixture;
 
-// The magnitude of the four cascaded sections of a channel's anti-alias filter.
-float inputFilterMagnitude (PlateAlgorithm& plate, size_t channel, double frequency)
+// The magnitude of the four cascaded sections of the anti-alias filter.
+float inputFilterMagnitude (PlateAlgorithm& plate, double frequency)
 {
-    auto& chain = plate.inputFilters[channel];
     const auto rate = static_cast<double> (plate.sampleRate);
-    return static_cast<float> (chain.get<0>().coefficients->getMagnitudeForFrequency (frequency, rate)
-                               * chain.get<1>().coefficients->getMagnitudeForFrequency (frequency, rate)
-                               * chain.get<2>().coefficients->getMagnitudeForFrequency (frequency, rate)
-                               * chain.get<3>().coefficients->getMagnitudeForFrequency (frequency, rate));
+    auto magnitude = 1.0;
+
+    for (const auto& section : plate.inputFilters.sections)
+        magnitude *= section.coefficients->getMagnitudeForFrequency (frequency, rate);
+
+    return static_cast<float> (magnitude);
 }
 
 size_t callbackCount (ZelvorParameterHandler& model, const char* id)
@@ -105,22 +106,18 @@ TEST_F (PlateMapping, PrepareAt48kHzSizesEverythingForTheInternalRate)
     EXPECT_FLOAT_EQ (plate->earlyNetwork.dampingIntensity, 0.6f);
 
     // Channel 1 is delayed by 5 ms.
-    EXPECT_EQ (plate->outputDelay.delayTime.samples, 240);
-    EXPECT_EQ (plate->outputDelay.blockLength, 32u);
+    EXPECT_EQ (plate->outputDelay.delaySamples, 240);
 
     // The anti-alias low-pass is the eighth-order Butterworth at 10920 Hz.
-    for (size_t channel = 0; channel < 2; ++channel)
-    {
-        EXPECT_NEAR (inputFilterMagnitude (*plate, channel, 10920.0), std::sqrt (0.5f), 1.0e-3f);
-        EXPECT_NEAR (inputFilterMagnitude (*plate, channel, 100.0), 1.0f, 1.0e-3f);
-        EXPECT_LT (inputFilterMagnitude (*plate, channel, 16000.0), 0.01f);
-    }
+    EXPECT_NEAR (inputFilterMagnitude (*plate, 10920.0), std::sqrt (0.5f), 1.0e-3f);
+    EXPECT_NEAR (inputFilterMagnitude (*plate, 100.0), 1.0f, 1.0e-3f);
+    EXPECT_LT (inputFilterMagnitude (*plate, 16000.0), 0.01f);
 }
 
 TEST_F (PlateMapping, TheOutputDelayDropsTheHalfSampleAt44100Hz)
 {
     prepare (44100.0, 2);
-    EXPECT_EQ (plate->outputDelay.delayTime.samples, 220);
+    EXPECT_EQ (plate->outputDelay.delaySamples, 220);
 }
 
 TEST_F (PlateMapping, SizeSetsTheResponseLengthsDiffusersAndFeedback)
@@ -269,11 +266,11 @@ TEST_F (PlateMapping, APreparationAtAnotherRateResizesEverything)
     prepare (44100.0, 1);
 
     EXPECT_EQ (plate->isStereo, 0);
-    EXPECT_EQ (plate->outputDelay.delayTime.samples, 220);
+    EXPECT_EQ (plate->outputDelay.delaySamples, 220);
     EXPECT_EQ (plate->earlyNetwork.lines.capacity[0], 596);
     EXPECT_EQ (plate->earlyNetwork.diffuser.maxTotalLength, 596);
     EXPECT_EQ (plate->tailNetwork.diffuser.maxTotalLength, 1765);
-    EXPECT_NEAR (inputFilterMagnitude (*plate, 0, 0.2275 * 44100.0), std::sqrt (0.5f), 1.0e-3f);
+    EXPECT_NEAR (inputFilterMagnitude (*plate, 0.2275 * 44100.0), std::sqrt (0.5f), 1.0e-3f);
 
     pushAll();
     juce::AudioBuffer<float> buffer (1, 44100);

@@ -1,3 +1,4 @@
+#include "DifferentialSupport.h"
 #include "engine/TiltFilter.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ namespace
 {
 float magnitudeDb (TiltFilter::Shelf& shelf, double frequency, double sampleRate)
 {
-    return juce::Decibels::gainToDecibels (static_cast<float> (shelf.state->getMagnitudeForFrequency (frequency, sampleRate)));
+    return juce::Decibels::gainToDecibels (static_cast<float> (shelf.coefficients->getMagnitudeForFrequency (frequency, sampleRate)));
 }
 } // namespace
 
@@ -54,8 +55,9 @@ TEST (TiltFilter, FlatTiltPassesTheSignal)
         buffer.setSample (0, i, noise (random));
 
     juce::AudioBuffer<float> original (buffer);
-    juce::dsp::AudioBlock<float> block (buffer);
-    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+    auto pass = filter.startPass();
+    DifferentialSupport::forEachFrame (juce::dsp::AudioBlock<float> (buffer), [&pass] (SamplePair x) { return pass.high.processSample (pass.low.processSample (x)); });
+    filter.finishPass (pass);
 
     for (int i = 0; i < 256; ++i)
         EXPECT_NEAR (buffer.getSample (0, i), original.getSample (0, i), 1e-5f);

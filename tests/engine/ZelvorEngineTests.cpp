@@ -88,11 +88,11 @@ TEST_F (EngineTest, PreparationRegistersOneSetOfCallbacksAndPushesTheCurrentValu
         EXPECT_FLOAT_EQ (engine.ducker.getReleaseMs(), 120.0f);
         EXPECT_NEAR (engine.tiltFilter.tilt, 0.6f, 1e-5f);
         EXPECT_DOUBLE_EQ (engine.tiltFilter.sampleRate, sampleRate);
-        EXPECT_EQ (engine.predelay[0].delayTime.samples, static_cast<int> (20.0 * sampleRate / 1000.0));
+        EXPECT_EQ (engine.predelay.delayTime.samples, static_cast<int> (20.0 * sampleRate / 1000.0));
 
         const auto expectedHighCut = juce::dsp::IIR::Coefficients<float>::makeFirstOrderLowPass (sampleRate, 5000.0f);
         for (size_t k = 0; k < 4; ++k)
-            EXPECT_FLOAT_EQ (engine.highCut.state->coefficients[k], expectedHighCut->coefficients[k]) << k;
+            EXPECT_FLOAT_EQ (engine.highCut.coefficients->coefficients[k], expectedHighCut->coefficients[k]) << k;
 
         // The smoothed parameters stand at their values: no sweep from 0.
         EXPECT_FLOAT_EQ (model().highCutSmoother->getCurrentValue(), 5000.0f);
@@ -119,7 +119,7 @@ TEST_F (EngineTest, FirstBlockRepeatsNothingThePreparationPushed)
 TEST_F (EngineTest, PredelayGlidesToANewValue)
 {
     engine.prepare ({ 48000.0, 512, 2 });
-    EXPECT_EQ (engine.predelay[0].delayTime.samples, 960);
+    EXPECT_EQ (engine.predelay.delayTime.samples, 960);
 
     set ("predelayMs", 100.0f);
     juce::AudioBuffer<float> buffer (2, 512);
@@ -128,11 +128,11 @@ TEST_F (EngineTest, PredelayGlidesToANewValue)
 
     // 300 ms glide: 14400 samples from 960 to 4800 samples of delay.
     const auto afterOneBlock = 960.0f + (4800.0f - 960.0f) * 512.0f / 14400.0f;
-    EXPECT_NEAR (engine.predelay[0].delayTime.samples + engine.predelay[0].delayTime.fraction, afterOneBlock, 1.0f);
+    EXPECT_NEAR (engine.predelay.delayTime.samples + engine.predelay.delayTime.fraction, afterOneBlock, 1.0f);
 
     for (int block = 0; block < 30; ++block)
         process (buffer, 512);
-    EXPECT_EQ (engine.predelay[1].delayTime.samples, 4800);
+    EXPECT_EQ (engine.predelay.delayTime.samples, 4800);
 }
 
 TEST_F (EngineTest, MixExtremesGiveDryOrWetOnly)
@@ -290,5 +290,5 @@ TEST_F (EngineTest, PreparationPushesTheLastFiniteValueOfABrokenParameter)
 
     const auto expected = juce::dsp::IIR::Coefficients<float>::makeFirstOrderHighPass (96000.0, 400.0f);
     for (size_t k = 0; k < 4; ++k)
-        EXPECT_FLOAT_EQ (engine.lowCut.state->coefficients[k], expected->coefficients[k]) << k;
+        EXPECT_FLOAT_EQ (engine.lowCut.coefficients->coefficients[k], expected->coefficients[k]) << k;
 }
