@@ -1,59 +1,12 @@
 #include "engine/UniformConvolver.h"
 
-#include "engine/Float4.h"
-
 #include <algorithm>
 #include <iterator>
 
-namespace
-{
-using Spectrum = RealFft32::Spectrum;
-
-/** sum += x[i] h[i] for count pairs of spectra, bin by bin. Slot 0 holds two
-    real bins, whose products the vector code gets wrong: its real lane still
-    needs the Nyquist products added back, its imaginary lane is replaced.
-*/
-void multiplyAccumulate (Spectrum& sum, const Spectrum* x, const Spectrum* h, size_t count) noexcept
-{
-    Float4 re[4], im[4];
-
-    for (int v = 0; v < 4; ++v)
-    {
-        re[v] = Float4::load (sum.re + 4 * v);
-        im[v] = Float4::load (sum.im + 4 * v);
-    }
-
-    const auto nyquistBefore = sum.im[0];
-    auto nyquist = 0.0f;
-
-    for (size_t i = 0; i < count; ++i)
-    {
-        for (int v = 0; v < 4; ++v)
-        {
-            const auto xr = Float4::load (x[i].re + 4 * v);
-            const auto xi = Float4::load (x[i].im + 4 * v);
-            const auto hr = Float4::load (h[i].re + 4 * v);
-            const auto hi = Float4::load (h[i].im + 4 * v);
-            re[v] = re[v] + (xr * hr - xi * hi);
-            im[v] = im[v] + (xr * hi + xi * hr);
-        }
-
-        nyquist += x[i].im[0] * h[i].im[0];
-    }
-
-    for (int v = 0; v < 4; ++v)
-    {
-        re[v].store (sum.re + 4 * v);
-        im[v].store (sum.im + 4 * v);
-    }
-
-    sum.re[0] += nyquist;
-    sum.im[0] = nyquistBefore + nyquist;
-}
-} // namespace
-
 void UniformConvolver::prepare (const float* response, size_t length)
 {
+    multiplyAccumulate = SpectrumMultiplyAccumulate::get();
+
     const auto partitions = std::max<size_t> (1, (length + blockSize - 1) / blockSize);
     responseSpectra.resize (partitions);
     inputSpectra.resize (partitions);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RealFft32.h"
+#include "engine/SpectrumMultiplyAccumulate.h"
 
 #include <cstddef>
 #include <vector>
@@ -43,6 +44,7 @@ private:
     Spectrum outputSpectrum {};
     alignas (16) float window[RealFft32::size] {}; // the previous block, then the current one
     alignas (16) float inverted[RealFft32::size] {};
+    SpectrumMultiplyAccumulate::Kernel multiplyAccumulate = SpectrumMultiplyAccumulate::portable;
     size_t current = 0; // ring slot of the current block
     size_t filled = 0;  // samples of the current block received so far
 };

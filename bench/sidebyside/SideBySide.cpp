@@ -10,14 +10,15 @@
 #include <memory>
 #include <vector>
 
-// Runs our VST3 bundle and Dragonfly Plate Reverb (LV2, at its defaults) in one
+// Runs our VST3 bundle and Dragonfly Plate Reverb (LV2, at its defaults), or
+// another build of ours given as a VST3 bundle (an earlier one, say), in one
 // process on the same stereo pink noise, block by block in turn (which one goes
 // first alternates), so that both see the same machine load and the same cache
 // conditions. Each block is timed in CPU time of this thread. Prints, per set-up
 // (48 kHz with 512-sample blocks, 44.1 kHz with 64), each plug-in's share of one
 // core, the median, 99th percentile and worst block, and the ratio of the totals
 // per round and its median over the rounds.
-//   zelvor_sidebyside [seconds per round] [rounds]
+//   zelvor_sidebyside [seconds per round] [rounds] [reference.vst3]
 namespace
 {
 constexpr int channels = 2;
@@ -132,10 +133,18 @@ void runPhase (std::array<Contender, 2>& contenders, const SetUp& setUp, PinkNoi
     }
 }
 
-bool compare (juce::AudioPluginFormat& vst3, juce::AudioPluginFormat& lv2, const SetUp& setUp, double seconds, int rounds)
+/** The plug-in ours is measured against: Dragonfly Plate, or a VST3 bundle when one is named. */
+struct Reference
+{
+    juce::AudioPluginFormat& format;
+    juce::String fileOrIdentifier;
+    const char* name;
+};
+
+bool compare (juce::AudioPluginFormat& vst3, const Reference& reference, const SetUp& setUp, double seconds, int rounds)
 {
     std::array<Contender, 2> contenders { Contender { "Zelvor Plate (VST3)", load (vst3, ZELVOR_VST3_BUNDLE, setUp), setUp.blockLength },
-                                          Contender { "Dragonfly Plate (LV2)", load (lv2, "urn:dragonfly:plate", setUp), setUp.blockLength } };
+                                          Contender { reference.name, load (reference.format, reference.fileOrIdentifier, setUp), setUp.blockLength } };
 
     for (const auto& c : contenders)
         if (c.plugin == nullptr)
@@ -174,7 +183,7 @@ bool compare (juce::AudioPluginFormat& vst3, juce::AudioPluginFormat& lv2, const
         }
 
         ratios.push_back (timings[0].total() / timings[1].total());
-        std::printf ("  round %d: Zelvor / Dragonfly = %.2f\n", round + 1, ratios.back());
+        std::printf ("  round %d: Zelvor / reference = %.2f\n", round + 1, ratios.back());
     }
 
     std::sort (ratios.begin(), ratios.end());
@@ -192,9 +201,11 @@ int main (int argc, char* argv[])
 
     juce::VST3PluginFormat vst3;
     juce::LV2PluginFormat lv2;
+    const auto reference = argc > 3 ? Reference { vst3, argv[3], "reference (VST3)" }
+                                    : Reference { lv2, "urn:dragonfly:plate", "Dragonfly Plate (LV2)" };
 
     for (const auto& setUp : setUps)
-        if (! compare (vst3, lv2, setUp, seconds, rounds))
+        if (! compare (vst3, reference, setUp, seconds, rounds))
             return 1;
 
     return 0;
