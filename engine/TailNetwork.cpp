@@ -103,33 +103,6 @@ void TailNetwork::setModulationDepth (float intensity) noexcept
     rescale (cosineLfo, cosineBaseLength);
 }
 
-void TailNetwork::setLineDelay (std::size_t ch, float d) noexcept
-{
-    auto samples = floorToInt (d);
-    auto fraction = d - static_cast<float> (samples);
-    const auto size = delays.bufferSize (ch);
-
-    if (samples > size || samples < 1)
-        samples = std::max (0, std::min (size - 3, samples));
-
-    // Room for the delay asked for, before a swept line borrows a sample from it.
-    delays.makeRoomFor (ch, samples);
-
-    if (ch >= firstModulatedLine)
-    {
-        // Borrowing one whole sample keeps the allpass coefficient small.
-        if (fraction < 0.618f && samples >= 1)
-        {
-            samples -= 1;
-            fraction += 1.0f;
-        }
-
-        allpassCoefficients[ch - firstModulatedLine] = (1.0f - fraction) / (1.0f + fraction);
-    }
-
-    delays.setDelay (ch, DelayTime (samples, fraction));
-}
-
 void TailNetwork::applyPendingChanges()
 {
     if (! zelvor::approximatelyEqual (pendingBaseLength, baseLength))

@@ -6,6 +6,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -64,9 +65,35 @@ public:
 
     /** Sets line ch to d samples as the clamped delays do: whole samples below 1 or
         above the line's ring size N become max (0, min (N - 3, samples)), the
-        fraction is kept; lines 0 to 5 use whole samples only.
+        fraction is kept; lines 0 to 5 use whole samples only. Inline, as the swept
+        lines take a new delay every sample.
     */
-    void setLineDelay (std::size_t ch, float d) noexcept;
+    forcedinline void setLineDelay (std::size_t ch, float d) noexcept
+    {
+        auto samples = floorToInt (d);
+        auto fraction = d - static_cast<float> (samples);
+        const auto size = delays.bufferSize (ch);
+
+        if (samples > size || samples < 1)
+            samples = std::max (0, std::min (size - 3, samples));
+
+        // Room for the delay asked for, before a swept line borrows a sample from it.
+        delays.makeRoomFor (ch, samples);
+
+        if (ch >= firstModulatedLine)
+        {
+            // Borrowing one whole sample keeps the allpass coefficient small.
+            if (fraction < 0.618f && samples >= 1)
+            {
+                samples -= 1;
+                fraction += 1.0f;
+            }
+
+            allpassCoefficients[ch - firstModulatedLine] = (1.0f - fraction) / (1.0f + fraction);
+        }
+
+        delays.setDelay (ch, DelayTime (samples, fraction));
+    }
 
     /** Clears the signal memory, the feedback included; lengths, gains, the
         LFOs and the fade stay.

@@ -16,8 +16,8 @@
 // first alternates), so that both see the same machine load and the same cache
 // conditions. Each block is timed in CPU time of this thread. Prints, per set-up
 // (48 kHz with 512-sample blocks, 44.1 kHz with 64), each plug-in's share of one
-// core, the median, 99th percentile and worst block, and the ratio of the totals
-// per round and its median over the rounds.
+// core, the median, 99th percentile and worst block, and per round the ratio of
+// the totals and of the median blocks, then the median of each over the rounds.
 //   zelvor_sidebyside [seconds per round] [rounds] [reference.vst3]
 namespace
 {
@@ -164,7 +164,7 @@ bool compare (juce::AudioPluginFormat& vst3, const Reference& reference, const S
     std::printf ("%.1f kHz, stereo, %d-sample blocks, pink noise, %d rounds of %.0f s\n", setUp.sampleRate / 1000.0, setUp.blockLength, rounds, seconds);
 
     PinkNoise noise (1234);
-    std::vector<double> ratios;
+    std::vector<double> ratios, medianRatios;
 
     for (int round = 0; round < rounds; ++round)
     {
@@ -183,11 +183,18 @@ bool compare (juce::AudioPluginFormat& vst3, const Reference& reference, const S
         }
 
         ratios.push_back (timings[0].total() / timings[1].total());
-        std::printf ("  round %d: Zelvor / reference = %.2f\n", round + 1, ratios.back());
+        medianRatios.push_back (timings[0].percentile (0.5) / timings[1].percentile (0.5));
+        std::printf ("  round %d: Zelvor / reference = %.2f in total, %.2f in the median block\n", round + 1, ratios.back(), medianRatios.back());
     }
 
-    std::sort (ratios.begin(), ratios.end());
-    std::printf ("  median ratio over %d rounds: %.2f (lowest %.2f, highest %.2f)\n\n", rounds, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+    // A shared machine slows single blocks now and then; the median block is the steadier measure.
+    for (auto* values : { &ratios, &medianRatios })
+        std::sort (values->begin(), values->end());
+
+    std::printf ("  over %d rounds: median ratio of the totals %.2f (lowest %.2f, highest %.2f), of the median blocks %.2f (lowest %.2f, highest %.2f)\n\n",
+                 rounds,
+                 ratios[ratios.size() / 2], ratios.front(), ratios.back(),
+                 medianRatios[medianRatios.size() / 2], medianRatios.front(), medianRatios.back());
 
     return true;
 }
