@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -43,6 +44,34 @@ struct Float4
     /** Transposes the 4 x 4 matrix whose rows are a, b, c and d. */
     static void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept { _MM_TRANSPOSE4_PS (a.value, b.value, c.value, d.value); }
 
+    /** (p0, 0, 0, 0) and (p0, p1, 0, 0). */
+    static Float4 loadFirst (const float* p) noexcept { return { _mm_load_ss (p) }; }
+    static Float4 loadFirstTwo (const float* p) noexcept { return { _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (p))) }; }
+    void storeFirst (float* p) const noexcept { _mm_store_ss (p, value); }
+    void storeFirstTwo (float* p) const noexcept { _mm_store_sd (reinterpret_cast<double*> (p), _mm_castps_pd (value)); }
+    float second() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (value, value, _MM_SHUFFLE (1, 1, 1, 1))); }
+
+    /** (a0, b0, a1, b1) and (a0, a1, b0, b1). */
+    static Float4 interleaveLow (Float4 a, Float4 b) noexcept { return { _mm_unpacklo_ps (a.value, b.value) }; }
+    static Float4 lowHalves (Float4 a, Float4 b) noexcept { return { _mm_movelh_ps (a.value, b.value) }; }
+
+    /** The sign bit cleared, as std::abs does. */
+    Float4 abs() const noexcept { return { _mm_and_ps (value, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff))) }; }
+
+    /** Masks with every bit set in the lanes where the comparison holds (not where a lane is NaN). */
+    static Float4 greaterThan (Float4 a, Float4 b) noexcept { return { _mm_cmpgt_ps (a.value, b.value) }; }
+    static Float4 lessThan (Float4 a, Float4 b) noexcept { return { _mm_cmplt_ps (a.value, b.value) }; }
+    static Float4 equal (Float4 a, Float4 b) noexcept { return { _mm_cmpeq_ps (a.value, b.value) }; }
+
+    /** Lane by lane: ifSet where the mask is set, otherwise ifClear. */
+    static Float4 select (Float4 mask, Float4 ifSet, Float4 ifClear) noexcept
+    {
+        return { _mm_or_ps (_mm_and_ps (mask.value, ifSet.value), _mm_andnot_ps (mask.value, ifClear.value)) };
+    }
+
+    /** Whether lanes 0 and 1 of a mask are both set. */
+    bool firstTwoSet() const noexcept { return (_mm_movemask_ps (value) & 3) == 3; }
+
 #elif JUCE_USE_SIMD && JUCE_ARM
     using Native = float32x4_t;
 
@@ -73,6 +102,32 @@ struct Float4
         b.value = vcombine_f32 (vget_low_f32 (ab.val[1]), vget_low_f32 (cd.val[1]));
         c.value = vcombine_f32 (vget_high_f32 (ab.val[0]), vget_high_f32 (cd.val[0]));
         d.value = vcombine_f32 (vget_high_f32 (ab.val[1]), vget_high_f32 (cd.val[1]));
+    }
+
+    static Float4 loadFirst (const float* p) noexcept { return { vld1q_lane_f32 (p, vdupq_n_f32 (0.0f), 0) }; }
+    static Float4 loadFirstTwo (const float* p) noexcept { return { vcombine_f32 (vld1_f32 (p), vdup_n_f32 (0.0f)) }; }
+    void storeFirst (float* p) const noexcept { vst1q_lane_f32 (p, value, 0); }
+    void storeFirstTwo (float* p) const noexcept { vst1_f32 (p, vget_low_f32 (value)); }
+    float second() const noexcept { return vgetq_lane_f32 (value, 1); }
+
+    static Float4 interleaveLow (Float4 a, Float4 b) noexcept { return { vzipq_f32 (a.value, b.value).val[0] }; }
+    static Float4 lowHalves (Float4 a, Float4 b) noexcept { return { vcombine_f32 (vget_low_f32 (a.value), vget_low_f32 (b.value)) }; }
+
+    Float4 abs() const noexcept { return { vabsq_f32 (value) }; }
+
+    static Float4 greaterThan (Float4 a, Float4 b) noexcept { return { vreinterpretq_f32_u32 (vcgtq_f32 (a.value, b.value)) }; }
+    static Float4 lessThan (Float4 a, Float4 b) noexcept { return { vreinterpretq_f32_u32 (vcltq_f32 (a.value, b.value)) }; }
+    static Float4 equal (Float4 a, Float4 b) noexcept { return { vreinterpretq_f32_u32 (vceqq_f32 (a.value, b.value)) }; }
+
+    static Float4 select (Float4 mask, Float4 ifSet, Float4 ifClear) noexcept
+    {
+        return { vbslq_f32 (vreinterpretq_u32_f32 (mask.value), ifSet.value, ifClear.value) };
+    }
+
+    bool firstTwoSet() const noexcept
+    {
+        const auto bits = vreinterpretq_u32_f32 (value);
+        return (vgetq_lane_u32 (bits, 0) & vgetq_lane_u32 (bits, 1)) != 0;
     }
 
 #else
@@ -125,6 +180,49 @@ struct Float4
             for (int j = i + 1; j < 4; ++j)
                 std::swap (rows[i][j], rows[j][i]);
     }
+
+    static Float4 loadFirst (const float* p) noexcept { return { { p[0], 0.0f, 0.0f, 0.0f } }; }
+    static Float4 loadFirstTwo (const float* p) noexcept { return { { p[0], p[1], 0.0f, 0.0f } }; }
+    void storeFirst (float* p) const noexcept { p[0] = value.lanes[0]; }
+    void storeFirstTwo (float* p) const noexcept { p[0] = value.lanes[0]; p[1] = value.lanes[1]; }
+    float second() const noexcept { return value.lanes[1]; }
+
+    static Float4 interleaveLow (Float4 a, Float4 b) noexcept { return { { a.value.lanes[0], b.value.lanes[0], a.value.lanes[1], b.value.lanes[1] } }; }
+    static Float4 lowHalves (Float4 a, Float4 b) noexcept { return { { a.value.lanes[0], a.value.lanes[1], b.value.lanes[0], b.value.lanes[1] } }; }
+
+    Float4 abs() const noexcept { return laneWise (*this, *this, [] (float x, float) { return std::abs (x); }); }
+
+    static Float4 greaterThan (Float4 a, Float4 b) noexcept { return laneWise (a, b, [] (float x, float y) { return maskLane (x > y); }); }
+    static Float4 lessThan (Float4 a, Float4 b) noexcept { return laneWise (a, b, [] (float x, float y) { return maskLane (x < y); }); }
+    static Float4 equal (Float4 a, Float4 b) noexcept { return laneWise (a, b, [] (float x, float y) { return maskLane (x == y); }); }
+
+    static Float4 select (Float4 mask, Float4 ifSet, Float4 ifClear) noexcept
+    {
+        Float4 result;
+        for (int i = 0; i < 4; ++i)
+            result.value.lanes[i] = isSet (mask.value.lanes[i]) ? ifSet.value.lanes[i] : ifClear.value.lanes[i];
+        return result;
+    }
+
+    bool firstTwoSet() const noexcept { return isSet (value.lanes[0]) && isSet (value.lanes[1]); }
+
+private:
+    static float maskLane (bool set) noexcept
+    {
+        const std::uint32_t bits = set ? 0xffffffffu : 0u;
+        float lane;
+        std::memcpy (&lane, &bits, sizeof (lane));
+        return lane;
+    }
+
+    static bool isSet (float lane) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &lane, sizeof (bits));
+        return bits != 0;
+    }
+
+public:
 #endif
 
     static Float4 make (float lane0, float lane1, float lane2, float lane3) noexcept
@@ -132,6 +230,9 @@ struct Float4
         const float lanes[] = { lane0, lane1, lane2, lane3 };
         return load (lanes);
     }
+
+    /** x where x is finite, 0 where it is infinite or NaN: x - x is 0 exactly for every finite x and NaN otherwise. */
+    Float4 finiteOrZero() const noexcept { return select (equal (*this - *this, broadcast (0.0f)), *this, broadcast (0.0f)); }
 
     /** A mask for flipSigns: the sign bit set in the lanes whose flag is set. */
     static Float4 signMask (bool lane0, bool lane1, bool lane2, bool lane3) noexcept
