@@ -133,3 +133,70 @@ TEST_F (ProcessorAudioTest, ProcessBlockAllocatesNothingWithoutParameterChanges)
     EXPECT_EQ (processing.getAllocations(), 0u);
     EXPECT_EQ (processing.getDeallocations(), 0u);
 }
+
+// A "size" change makes the Plate's trimmed response copy, the copy it hands to the
+// convolution and the load request (allowed on the audio thread); nothing else
+// allocates or frees there: not the network length changes at the bottom of their
+// fades, not the switch to the new response, its crossfade or the retirement of
+// the old one, which the convolution's loader thread frees.
+TEST_F (ProcessorAudioTest, ASizeChangeAllocatesOnlyTheResponseCopies)
+{
+    prepare (48000.0, 512, juce::AudioChannelSet::stereo());
+
+    auto* plate = dynamic_cast<Plate<float, 2, 8, 8>*> (processor.engine.algorithms[0].get());
+    ASSERT_NE (plate, nullptr);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::Random random (5);
+    const auto processNoise = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, random.nextFloat() - 0.5f);
+
+        processor.processBlock (buffer, midi);
+    };
+
+    const auto waitForResponse = [&] (auto&& arrived)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+        while (! arrived() && std::chrono::steady_clock::now() < deadline)
+        {
+            processNoise();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        return arrived();
+    };
+
+    ASSERT_TRUE (waitForResponse ([&] { return plate->convolution.getCurrentIRSize() == 480; }));
+
+    // Past the first length changes and the first crossfade.
+    for (int block = 0; block < 100; ++block)
+        processNoise();
+
+    processor.getParameterTree().getParameter ("size")->setValueNotifyingHost (0.9f);
+
+    std::size_t allocations = 0, deallocations = 0;
+    {
+        AllocationCounter sizeBlock;
+        processNoise();
+        allocations = sizeBlock.getAllocations();
+        deallocations = sizeBlock.getDeallocations();
+    }
+
+    // The trimmed copy (its buffer changes length, so the old storage goes) and the copy for the convolution.
+    EXPECT_LE (allocations, 2u);
+    EXPECT_LE (deallocations, 1u);
+
+    AllocationCounter afterwards;
+    ASSERT_TRUE (waitForResponse ([&] { return plate->convolution.getCurrentIRSize() != 480; }));
+
+    // Through the crossfade (50 ms) and the networks' fades (120 ms), and well beyond.
+    for (int block = 0; block < 200; ++block)
+        processNoise();
+
+    EXPECT_EQ (afterwards.getAllocations(), 0u);
+    EXPECT_EQ (afterwards.getDeallocations(), 0u);
+}

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-/** Counts the calls of the global operator new and operator delete made on the
-    calling thread while an instance is alive. The test programs replace the
-    global operators for this; other threads and other times are not counted.
+/** Counts the allocations and releases made on the calling thread while an
+    instance is alive: operator new and delete, and with glibc (unsanitized) also
+    malloc, free and their kin. The test programs replace those functions for this;
+    other threads and other times are not counted.
 */
 class AllocationCounter
 {
