@@ -111,15 +111,11 @@ float parseFloat (const juce::String& text)
     {
         const auto value = std::stof (text.toStdString());
 
+        // stof reads "nan" as a NaN, which no parameter can take; "inf" reads as
+        // infinity, which the caller's limits turn into the end of the range.
         if (std::isnan (value))
         {
             reportInvalidInput ("invalid stof argument");
-            return 0.0f;
-        }
-
-        if (std::isinf (value))
-        {
-            reportInvalidInput ("stof argument out of range");
             return 0.0f;
         }
 
@@ -142,10 +138,12 @@ float parseFrameworkFloat (const juce::String& text)
     const auto settled = valueOfHugeExponent (text);
     const auto value = settled.has_value() ? *settled : text.getFloatValue();
 
-    if (std::isfinite (value))
+    // A number beyond the float range reads as infinity, which the parameter
+    // limits to the end of its range; only a NaN is refused.
+    if (! std::isnan (value))
         return value;
 
-    reportInvalidInput (std::isnan (value) ? "invalid stof argument" : "stof argument out of range");
+    reportInvalidInput ("invalid stof argument");
     return 0.0f;
 }
 

@@ -12,19 +12,22 @@ namespace ParameterTexts
 /** The skew that puts `centre` at the normalised position `proportion`. */
 float skewForCentre (float start, float end, float centre, float proportion);
 
-/** Reads the leading number of a text; text without a finite number gives 0
-    and one "Invalid input: " line on the error stream.
+/** Reads the leading number of a text as std::stof does ("inf" gives infinity,
+    which the caller limits). Text without a number, a number beyond the float
+    range or a NaN gives 0 and one "Invalid input: " line on the error stream.
 */
 float parseFloat (const juce::String& text);
 
 /** The value of a text whose leading number has an exponent of ten or more
-    digits: infinite, or 0 for a zero or a negative exponent. JUCE's number
-    reader overflows an int on such a text, so it must never see one. Nothing
-    for any other text.
+    digits: infinite, or 0 for a zero or a negative exponent, as JUCE's number
+    reader means to read it; that reader overflows an int on such a text, so it
+    must never see one. Nothing for any other text.
 */
 std::optional<float> valueOfHugeExponent (const juce::String& text);
 
-/** JUCE's own text-to-value conversion, refusing non-finite numbers like parseFloat. */
+/** JUCE's own text-to-value conversion: an infinite number passes (the parameter
+    limits it to its range end); a NaN gives 0 and one "Invalid input: " line.
+*/
 float parseFrameworkFloat (const juce::String& text);
 
 juce::String percentToText (float value, int maximumLength);

@@ -131,6 +131,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     earlyNetwork.diffuserTotal = 10.0f;
 
     const auto values = makeCallbackValues();
+    characterIndex = this->parameterHandler->parameterIndices.at ("character");
 
     removeCallbacks();
     registerCallback ("decay", [this, values] (float v) { setDecay (v, values); });
@@ -151,7 +152,15 @@ template <typename SampleType, size_t numIoChannels, size_t numInternalChannels,
 void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::process (juce::dsp::AudioBlock<SampleType>& block)
 {
     const auto numChannels = block.getNumChannels();
-    const auto gains = getCharacterGains (this->parameterHandler->getRawValue ("character"));
+    const auto character = this->parameterHandler->getRawValue (characterIndex);
+
+    if (! (character == gainsCharacter))
+    {
+        characterGains = getCharacterGains (character);
+        gainsCharacter = character;
+    }
+
+    const auto gains = characterGains;
 
     spreadInput (block, gains);
 
@@ -295,6 +304,7 @@ typename Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannel
     values.tailLineRange = ranges["idbv_tl_top"] - ranges["idbv_tl_bottom"];
     values.tailDiffuserBottom = ranges["ddrs_tl_bottom"];
     values.tailDiffuserRange = ranges["ddrs_tl_top"] - ranges["ddrs_tl_bottom"];
+    values.decayIndex = this->parameterHandler->parameterIndices.at ("decay");
     return values;
 }
 
@@ -385,7 +395,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     tailNetwork.loopDelay = tailDiffuserTotal * 0.5f + tailNetwork.meanBaseLength;
     fadeOut (tailNetwork.fade);
 
-    if (this->parameterHandler->getRawValue ("decay") < 1.0f)
+    if (this->parameterHandler->getRawValue (values.decayIndex) < 1.0f)
         tailNetwork.tailFeedback = tailFeedbackFor (values);
 }
 

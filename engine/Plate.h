@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -62,6 +63,7 @@ public:
         float earlyDiffuserBottom, earlyDiffuserRange;
         float tailLineBottom, tailLineRange;
         float tailDiffuserBottom, tailDiffuserRange;
+        int decayIndex; // the parameter the size callback reads
     };
 
     /** Builds the Plate for blocks of blockLength samples with the Plate's range map;
@@ -119,6 +121,10 @@ public:
     BiquadCascade inputFilters;
     HalfBandUpsampler oversampling;
     SampleType characterSkew;
+    /** "character" is read by index once per block; its gains are worked out only when it changes. */
+    int characterIndex = 0;
+    SampleType gainsCharacter = std::numeric_limits<SampleType>::quiet_NaN();
+    CharacterGains characterGains {};
 
 private:
     /** A registered callback tagged with the Plate that owns it. */

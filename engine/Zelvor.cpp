@@ -26,30 +26,19 @@ Zelvor<SampleType>::~Zelvor() = default;
 template <typename SampleType>
 void Zelvor<SampleType>::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    prepareChain (newSpec);
-
     // Every preparation, not only the first, leaves the chain and the algorithm
-    // as the current parameter values define them.
-    if (! selectingAlgorithm)
-    {
-        initialised = true;
-        setAlgorithm (static_cast<float> (algorithmIndex));
-    }
+    // as the current parameter values define them, with one set of callbacks.
+    prepareChain (newSpec);
+    reset();
 
-    const auto blockSize = static_cast<size_t> (maxBlockSize);
-    predelaySamples.assign (blockSize, SampleType (0));
+    // One algorithm slot: the Plate.
+    activeAlgorithm = 0;
+    registerCallbacks();
+    algorithms[activeAlgorithm]->prepare (spec);
+    pushCurrentValues();
 
-    for (size_t channel = 0; channel < dryChannels.size(); ++channel)
-    {
-        dryChannels[channel].assign (blockSize, SampleType (0));
-        dryPointers[channel] = dryChannels[channel].data();
-    }
-
-    const auto channels = juce::jlimit<size_t> (1, 2, spec.numChannels);
-    dryBlock = juce::dsp::AudioBlock<SampleType> (dryPointers.data(), channels, blockSize);
-    dryBlock.clear();
-
-    mixer.prepare (spec.sampleRate);
+    // The values just pushed hold at once, without a glide from the previous ones.
+    mixer.reset();
     predelaySmoother.reset (static_cast<int> (std::floor (0.3f * sampleRate)));
 }
 
@@ -90,39 +79,34 @@ void Zelvor<SampleType>::prepareChain (const juce::dsp::ProcessSpec& newSpec)
     predelay.allocate (predelayCapacity + 2);
     predelay.setDelay (model.getRawValue ("predelayMs") * sampleRate / SampleType (1000));
 
-    algorithms[activeAlgorithm]->prepare (spec);
-
     highCut.prepare (spec);
     lowCut.prepare (spec);
 
     tiltFilter.prepare (spec);
     ducker.prepare (spec);
-}
 
-template <typename SampleType>
-void Zelvor<SampleType>::setAlgorithm (float index)
-{
-    // One algorithm slot: every index selects the Plate.
-    juce::ignoreUnused (index);
-    activeAlgorithm = 0;
+    const auto blockSize = static_cast<size_t> (maxBlockSize);
+    predelaySamples.assign (blockSize, SampleType (0));
 
-    reset();
-    algorithms[activeAlgorithm]->reset();
+    for (size_t channel = 0; channel < dryChannels.size(); ++channel)
+    {
+        dryChannels[channel].assign (blockSize, SampleType (0));
+        dryPointers[channel] = dryChannels[channel].data();
+    }
 
-    parameterHandler->callbacks.clear();
-    registerCallbacks();
+    const auto channels = juce::jlimit<size_t> (1, 2, spec.numChannels);
+    dryBlock = juce::dsp::AudioBlock<SampleType> (dryPointers.data(), channels, blockSize);
 
-    selectingAlgorithm = true;
-    prepare (spec);
-    selectingAlgorithm = false;
-
-    pushCurrentValues();
+    mixer.prepare (spec.sampleRate);
 }
 
 template <typename SampleType>
 void Zelvor<SampleType>::registerCallbacks()
 {
     auto& model = *parameterHandler;
+
+    // The algorithm registers its own callbacks when it is prepared.
+    model.callbacks.clear();
 
     model.addCallback ("predelayMs", [this] (float v) {
         if (! zelvor::approximatelyEqual (predelaySmoother.getTargetValue(), static_cast<double> (v)))
@@ -153,9 +137,9 @@ void Zelvor<SampleType>::registerCallbacks()
         ducker.setRelease (1200.0f * x);
     });
 
-    model.addCallback ("tilt", [this] (float v) {
-        const auto skew = std::log10 (0.5f) / std::log10 (algorithmRanges.plateMap["tilt_default"]);
-        tiltFilter.setTilt (std::pow (10.0f, std::log10 (v) / skew));
+    const auto tiltSkew = std::log10 (0.5f) / std::log10 (algorithmRanges.plateMap["tilt_default"]);
+    model.addCallback ("tilt", [this, tiltSkew] (float v) {
+        tiltFilter.setTilt (std::pow (10.0f, std::log10 (v) / tiltSkew));
     });
 }
 
@@ -194,10 +178,11 @@ void Zelvor<SampleType>::process (const juce::dsp::ProcessContextReplacing<Sampl
     auto& block = context.getOutputBlock();
     const auto numSamples = block.getNumSamples();
 
+    parameterHandler->dispatchParameterChanges();
+
+    // A block without samples changes parameters only; the levels stay as they were.
     if (numSamples == 0)
         return;
-
-    parameterHandler->dispatchParameterChanges();
 
     // A host block longer than prepared runs in chunks instead of overrunning the buffers.
     LevelSums sums;

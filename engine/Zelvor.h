@@ -43,11 +43,8 @@ public:
 
     std::uint64_t maxBlockSize = 0;
     FixedBlockAdapter adapter;
-    juce::StringArray algorithmNames { "Hall", "Room", "Plate", "Air" };
     std::shared_ptr<ZelvorParameterHandler> parameterHandler;
     StereoFractionalDelay predelay;
-    bool initialised = false;
-    std::uint64_t algorithmIndex = 2;
     std::array<std::unique_ptr<Algorithm>, 1> algorithms;
     CutFilter highCut;
     CutFilter lowCut;
@@ -75,7 +72,6 @@ private:
     };
 
     void prepareChain (const juce::dsp::ProcessSpec& newSpec);
-    void setAlgorithm (float index);
     void registerCallbacks();
     void pushCurrentValues();
     void processChunk (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums);
@@ -89,8 +85,6 @@ private:
     void processOutput (juce::dsp::AudioBlock<SampleType> block, LevelSums& sums) noexcept;
 
     SampleType highCutLimit() const noexcept;
-
-    bool selectingAlgorithm = false;
 };
 
 extern template class Zelvor<float>;

@@ -164,18 +164,27 @@ TEST_F (ParameterModelTest, ReadsTypedTextsBack)
         { "mix", "abc", 0.0f, "Invalid input: invalid stof argument\n" },
         { "mix", "1e50", 0.0f, "Invalid input: stof argument out of range\n" },
         { "mix", "nan", 0.0f, "Invalid input: invalid stof argument\n" },
-        { "mix", "inf", 0.0f, "Invalid input: stof argument out of range\n" },
+        // stof reads "inf" as infinity, which the range limits.
+        { "mix", "inf", 1.0f, "" },
+        { "mix", "-inf", 0.0f, "" },
         { "decay", "2.5 sec", 0.5f, "" },
         { "decay", "0.8", 0.0f, "" },
         { "decay", "40", 1.0f, "" },
         { "decay", "100", 1.0f, "" },
         { "decay", "-5", 0.0f, "" },
         { "decay", "\xe2\x88\x9e", 0.0f, "Invalid input: invalid stof argument\n" },
+        { "decay", "inf", 1.0f, "" },
         { "size", "2.0", 0.5f, "" },
         { "size", "5", 1.0f, "" },
+        { "size", "inf", 1.0f, "" },
         { "highCut", "5000", 5000.0f, "" },
         { "highCut", "nan", 20.0f, "Invalid input: invalid stof argument\n" },
-        { "predelayMs", "-inf", 0.0f, "Invalid input: stof argument out of range\n" },
+        { "highCut", "abc", 20.0f, "" },
+        // JUCE's own conversion reads numbers beyond the float range as infinite, which the range limits.
+        { "highCut", "1e50", 22000.0f, "" },
+        { "predelayMs", "1e39", 250.0f, "" },
+        { "predelayMs", "-inf", 0.0f, "" },
+        { "character", "-1e50", 0.0f, "" },
     };
 
     for (const auto& c : cases)

@@ -191,7 +191,7 @@ TEST_F (EngineTest, MonoTouchesOnlyTheFirstLevelSlot)
     EXPECT_EQ (engine.meanDuckingGain[1], 0.0f);
 }
 
-TEST_F (EngineTest, LongBlocksRunInChunksAndEmptyBlocksChangeNothing)
+TEST_F (EngineTest, LongBlocksRunInChunksAndEmptyBlocksOnlyDispatch)
 {
     engine.prepare ({ 48000.0, 64, 2 });
 
@@ -200,11 +200,19 @@ TEST_F (EngineTest, LongBlocksRunInChunksAndEmptyBlocksChangeNothing)
     EXPECT_TRUE (allFinite (buffer));
     EXPECT_NEAR (engine.dryRms[0], 0.5f / std::sqrt (3.0f), 0.02f);
 
+    // A block without samples passes parameter changes on, as every block does, and leaves the levels.
     const auto levels = engine.dryRms;
+    const auto wetLevels = engine.wetRms;
+    const auto gains = engine.meanDuckingGain;
+    set ("duckingAmount", 0.1f);
     juce::AudioBuffer<float> empty (2, 0);
     juce::dsp::AudioBlock<float> block (empty);
     engine.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    EXPECT_FLOAT_EQ (engine.ducker.getThresholdDb(), -72.0f);
     EXPECT_EQ (engine.dryRms, levels);
+    EXPECT_EQ (engine.wetRms, wetLevels);
+    EXPECT_EQ (engine.meanDuckingGain, gains);
 }
 
 TEST_F (EngineTest, HighCutAboveHalfTheRateStaysStable)

@@ -10,16 +10,16 @@
 
 namespace
 {
-void requireFinite (float value, const char* function, const juce::String& text)
+void requireNumber (float value, const char* function, const juce::String& text)
 {
-    if (! std::isfinite (value))
+    if (std::isnan (value))
         FuzzSupport::fail (juce::String (function) + " gives " + juce::String (value) + " for \"" + text + "\"");
 }
 } // namespace
 
 // Typed parameter texts: every parameter turns any text into a normalised value
-// between 0 and 1 that reads back as a text, and the text functions give finite
-// numbers for any text.
+// between 0 and 1 that reads back as a text, and the text functions give a number
+// (perhaps infinite, which the parameter limits) for any text, never a NaN.
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     // Refused texts print one line each; the run would drown in them.
@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         juce::ignoreUnused (parameter->getText (value, 1024));
     }
 
-    requireFinite (ParameterTexts::parseFloat (text), "parseFloat", text);
-    requireFinite (ParameterTexts::parseFrameworkFloat (text), "parseFrameworkFloat", text);
-    requireFinite (ParameterTexts::textToPercent (text), "textToPercent", text);
-    requireFinite (ParameterTexts::textToSize (model, text), "textToSize", text);
+    requireNumber (ParameterTexts::parseFloat (text), "parseFloat", text);
+    requireNumber (ParameterTexts::parseFrameworkFloat (text), "parseFrameworkFloat", text);
+    requireNumber (ParameterTexts::textToPercent (text), "textToPercent", text);
+    requireNumber (ParameterTexts::textToSize (model, text), "textToSize", text);
 
     const auto decay = ParameterTexts::textToDecay (model, text);
 

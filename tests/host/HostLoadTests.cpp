@@ -41,6 +41,47 @@ TEST (HostLoad, ListsTheParametersInOrderWithTheirTexts)
         EXPECT_EQ (parameters[c.index]->getCurrentValueAsText(), c.text) << ids[c.index];
 }
 
+// Typed texts through the host's parameter interface: numbers beyond the float range
+// or infinite end at the range's end, as the parameters limit them; only text without
+// a number, a NaN, or (for the percent parameters' std::stof) a number beyond the
+// float range is refused, with one line on the error stream.
+TEST (HostLoad, TypedTextsBeyondTheRangeEndAtItsEnds)
+{
+    auto plugin = PluginHost::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Case { const char* id; const char* text; float normalised; const char* errorLine; };
+    const Case cases[] = {
+        { "predelayMs", "1e50", 1.0f, "" },
+        { "highCut", "1e50", 1.0f, "" },
+        { "mix", "inf", 1.0f, "" },
+        { "decay", "inf", 1.0f, "" },
+        { "size", "inf", 1.0f, "" },
+        { "mix", "-inf", 0.0f, "" },
+        { "mix", "nan", 0.0f, "Invalid input: invalid stof argument\n" },
+        { "mix", "abc", 0.0f, "Invalid input: invalid stof argument\n" },
+        { "mix", "1e50", 0.0f, "Invalid input: stof argument out of range\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessorParameter* parameter = nullptr;
+
+        for (auto* candidate : plugin->getParameters())
+            if (candidate->getName (100) == c.id)
+                parameter = candidate;
+
+        ASSERT_NE (parameter, nullptr) << c.id;
+
+        ::testing::internal::CaptureStderr();
+        const auto value = parameter->getValueForText (c.text);
+        const auto errors = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_FLOAT_EQ (value, c.normalised) << c.id << " from " << c.text;
+        EXPECT_EQ (errors, c.errorLine) << c.id << " from " << c.text;
+    }
+}
+
 TEST (HostLoad, AcceptsOnlyMonoAndStereoPairs)
 {
     auto plugin = PluginHost::instantiate();

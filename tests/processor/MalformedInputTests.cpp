@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 // Inputs from outside (host state blocks, preset files, typed texts) that once
 // made JUCE read past a buffer, read other files or overflow an int.
 namespace
@@ -148,12 +150,12 @@ TEST (MalformedInput, TextWithAnExponentOfTenOrMoreDigitsIsSettledWithoutJuce)
     };
 
     const Case cases[] = {
-        { "1e4294967297", 0.0f, "Invalid input: stof argument out of range\n" },
-        { "-2.5E+99999999999", 0.0f, "Invalid input: stof argument out of range\n" },
+        { "1e4294967297", std::numeric_limits<float>::infinity(), "" },
+        { "-2.5E+99999999999", -std::numeric_limits<float>::infinity(), "" },
         { "1e-4294967297", 0.0f, "" },
         { "0e99999999999", 0.0f, "" },
         { "5e00000000001 Hz", 50.0f, "" },
-        { "7e123456789x", 0.0f, "Invalid input: stof argument out of range\n" },
+        { "7e123456789x", std::numeric_limits<float>::infinity(), "" },
     };
 
     for (const auto& testCase : cases)

@@ -95,6 +95,44 @@ TEST_F (ProcessorAudioTest, GettersFollowTheChannelRule)
     }
 }
 
+// Each host preparation prepares the Plate once (so it hands the convolution one
+// response), with one set of callbacks, and pushes the current values through them.
+TEST_F (ProcessorAudioTest, APreparationPreparesThePlateOnce)
+{
+    using PlateAlgorithm = Plate<float, 2, 8, 8>;
+
+    struct CountingPlate : PlateAlgorithm
+    {
+        using PlateAlgorithm::PlateAlgorithm;
+
+        void prepare (const juce::dsp::ProcessSpec& spec) override
+        {
+            ++preparations;
+            PlateAlgorithm::prepare (spec);
+        }
+
+        int preparations = 0;
+    };
+
+    auto& engine = processor.engine;
+    engine.algorithms[0] = std::make_unique<CountingPlate> (engine.parameterHandler, 32, engine.algorithmRanges.plateMap);
+    auto& plate = static_cast<CountingPlate&> (*engine.algorithms[0]);
+    auto& model = *engine.parameterHandler;
+    const auto callbacksOf = [&model] (const char* id) { return model.callbacks[model.parameterIndices.at (id)].size(); };
+
+    for (const auto sampleRate : { 48000.0, 44100.0 })
+    {
+        const auto before = plate.preparations;
+        prepare (sampleRate, 512, juce::AudioChannelSet::stereo());
+
+        EXPECT_EQ (plate.preparations, before + 1) << sampleRate;
+        EXPECT_EQ (callbacksOf ("size"), 1u);
+        EXPECT_EQ (callbacksOf ("dampingFreq_plate"), 2u);
+        EXPECT_EQ (callbacksOf ("mix"), 1u);
+        EXPECT_FLOAT_EQ (plate.earlyNetwork.earlyGain, 0.1f + 0.7f * 0.5f) << "the decay callback ran";
+    }
+}
+
 TEST_F (ProcessorAudioTest, SilenceReadsAsTheFloor)
 {
     prepare (48000.0, 512, juce::AudioChannelSet::stereo());
