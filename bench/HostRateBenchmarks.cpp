@@ -1,14 +1,13 @@
 #include "PinkNoise.h"
 #include "engine/BiquadCascade.h"
 #include "engine/BlockDelay.h"
-#include "engine/Delay.h"
 #include "engine/Ducker.h"
-#include "engine/FractionalDelay.h"
 #include "engine/HalfBandUpsampler.h"
 #include "engine/SectionPipeline.h"
 #include "engine/StereoDryWetMixer.h"
 #include "engine/StereoFractionalDelay.h"
 #include "engine/StereoIirFilter.h"
+#include "tests/support/SingleChannelDelays.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,6 @@
 #include "engine/StereoFractionalDelay.h"
 
 #include <algorithm>
-#include <cmath>
 
 void StereoFractionalDelay::allocate (int n)
 {
@@ -11,30 +10,16 @@ void StereoFractionalDelay::allocate (int n)
 
 void StereoFractionalDelay::setDelay (float d)
 {
-    auto samples = static_cast<int> (std::floor (d));
-    const auto fraction = d - static_cast<float> (samples);
-    const auto size = static_cast<int> (frames.size() / 2);
+    delayTime = DelayTime::clamped (d, ringSize());
 
-    if (samples > size || samples < 1)
-        samples = std::max (0, std::min (size - 3, samples));
-
-    delayTime = DelayTime (samples, fraction);
-
-    if (samples >= capacity)
+    if (delayTime.samples >= capacity)
     {
-        capacity = samples + 1;
+        capacity = delayTime.samples + 1;
         resizeForCapacity();
     }
 
-    readTime = delayTime;
-
-    if (readTime.fraction < 0.618f && readTime.samples >= 1)
-    {
-        readTime.samples -= 1;
-        readTime.fraction += 1.0f;
-    }
-
-    allpassCoefficient = SamplePair ((1.0f - readTime.fraction) / (1.0f + readTime.fraction));
+    readTime = delayTime.withBorrowedSample();
+    allpassCoefficient = SamplePair (readTime.allpassCoefficient());
 }
 
 void StereoFractionalDelay::clear() noexcept

@@ -70,29 +70,20 @@ public:
     */
     forcedinline void setLineDelay (std::size_t ch, float d) noexcept
     {
-        auto samples = floorToInt (d);
-        auto fraction = d - static_cast<float> (samples);
-        const auto size = delays.bufferSize (ch);
-
-        if (samples > size || samples < 1)
-            samples = std::max (0, std::min (size - 3, samples));
+        const auto requested = DelayTime::clamped (d, delays.bufferSize (ch));
 
         // Room for the delay asked for, before a swept line borrows a sample from it.
-        delays.makeRoomFor (ch, samples);
+        delays.makeRoomFor (ch, requested.samples);
 
-        if (ch >= firstModulatedLine)
+        if (ch < firstModulatedLine)
         {
-            // Borrowing one whole sample keeps the allpass coefficient small.
-            if (fraction < 0.618f && samples >= 1)
-            {
-                samples -= 1;
-                fraction += 1.0f;
-            }
-
-            allpassCoefficients[ch - firstModulatedLine] = (1.0f - fraction) / (1.0f + fraction);
+            delays.setDelay (ch, requested);
+            return;
         }
 
-        delays.setDelay (ch, DelayTime (samples, fraction));
+        const auto read = requested.withBorrowedSample();
+        allpassCoefficients[ch - firstModulatedLine] = read.allpassCoefficient();
+        delays.setDelay (ch, read);
     }
 
     /** Clears the signal memory, the feedback included; lengths, gains, the

@@ -18,7 +18,7 @@ juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::I
 /** Parses the XML text of a host state or a preset file. Text with a document
     type declaration, with a processing instruction other than the leading XML
     declaration, or with a numeric character reference that is not well formed
-    gives nothing: the system writes none of these, and JUCE's parser loops
+    gives nothing: the plug-in never writes any of these, and JUCE's parser loops
     forever on the first two (on entities that refer to others, and on a
     processing instruction followed by text inside an element) and reads past
     the end of the text on the third.

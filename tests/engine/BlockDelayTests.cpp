@@ -1,6 +1,6 @@
 #include "DifferentialSupport.h"
 #include "engine/BlockDelay.h"
-#include "engine/Delay.h"
+#include "support/SingleChannelDelays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
-#include "engine/DelayLine.h"
-#include "engine/FractionalDelayLine.h"
+#include "support/SingleChannelDelays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
-#include "engine/Delay.h"
-#include "engine/FractionalDelay.h"
-#include "engine/FractionalDelayLine.h"
+#include "support/SingleChannelDelays.h"
 
 #include <gtest/gtest.h>
 

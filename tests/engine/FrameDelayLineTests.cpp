@@ -1,4 +1,4 @@
-#include "engine/DelayLine.h"
+#include "support/SingleChannelDelays.h"
 #include "engine/FrameDelayLine.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,6 @@
 #include "NetworkTestSupport.h"
 
-#include "engine/Delay.h"
-#include "engine/DelayLine.h"
-#include "engine/FractionalDelay.h"
+#include "support/SingleChannelDelays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "DifferentialSupport.h"
-#include "engine/FractionalDelay.h"
-#include "engine/FractionalDelayLine.h"
+#include "support/SingleChannelDelays.h"
 #include "engine/StereoFractionalDelay.h"
 
 #include <gtest/gtest.h>
