@@ -1,6 +1,6 @@
 #include "engine/EarlyNetwork.h"
 
-#include "engine/FloatComparison.h"
+#include "engine/PendingLengths.h"
 
 #include <cmath>
 
@@ -39,30 +39,9 @@ void EarlyNetwork::applyLength (float length)
         lines.setDelay (ch, DelayTime (length));
 }
 
-void EarlyNetwork::applyPendingChanges()
-{
-    if (! zelvor::approximatelyEqual (pendingBaseLength, baseLength))
-        applyLength (pendingBaseLength);
-
-    if (! zelvor::approximatelyEqual (pendingDiffuserTotal, diffuserTotal))
-    {
-        diffuser.totalLength = static_cast<int> (pendingDiffuserTotal);
-        diffuser.setDelays();
-        diffuserTotal = pendingDiffuserTotal;
-    }
-
-    // Fade back in even when nothing differs (a change undone within the
-    // fade): otherwise nothing would re-enter the lines until a later change.
-    if (! zelvor::approximatelyEqual (fade.getTargetValue(), 1.0f))
-        fade.setTargetValue (1.0f);
-}
-
 void EarlyNetwork::process (NetworkFrame& frame)
 {
-    const auto f = fade.getNextValue();
-
-    if (f == 0.0f)
-        applyPendingChanges();
+    const auto f = nextFadeApplyingPendingLengths (*this, [this] (float length) { applyLength (length); });
 
     const auto k = dampingIntensity;
 

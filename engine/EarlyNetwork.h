@@ -60,7 +60,4 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fade;
     float pendingBaseLength = 0.0f;
     float pendingDiffuserTotal = 0.0f;
-
-private:
-    void applyPendingChanges();
 };

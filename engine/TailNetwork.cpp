@@ -1,6 +1,6 @@
 #include "engine/TailNetwork.h"
 
-#include "engine/FloatComparison.h"
+#include "engine/PendingLengths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,30 +103,9 @@ void TailNetwork::setModulationDepth (float intensity) noexcept
     rescale (cosineLfo, cosineBaseLength);
 }
 
-void TailNetwork::applyPendingChanges()
-{
-    if (! zelvor::approximatelyEqual (pendingBaseLength, baseLength))
-        applyLengths (pendingBaseLength);
-
-    if (! zelvor::approximatelyEqual (pendingDiffuserTotal, diffuserTotal))
-    {
-        diffuser.totalLength = static_cast<int> (pendingDiffuserTotal);
-        diffuser.setDelays();
-        diffuserTotal = pendingDiffuserTotal;
-    }
-
-    // Fade back in even when nothing differs (a change undone within the
-    // fade): otherwise the tail would stop recirculating until a later change.
-    if (! zelvor::approximatelyEqual (fade.getTargetValue(), 1.0f))
-        fade.setTargetValue (1.0f);
-}
-
 void TailNetwork::process (NetworkFrame& frame)
 {
-    const auto f = fade.getNextValue();
-
-    if (f == 0.0f)
-        applyPendingChanges();
+    const auto f = nextFadeApplyingPendingLengths (*this, [this] (float length) { applyLengths (length); });
 
     const auto k = dampingIntensity;
     const auto feedback = NetworkFrame::load (feedbackState.data());

@@ -133,8 +133,6 @@ public:
     std::array<float, numChannels - modulatedLineCount> baseLengths {};
 
 private:
-    void applyPendingChanges();
-
     /** Reads a swept line through its first-order allpass interpolator. */
     float readModulatedLine (std::size_t ch) noexcept
     {
