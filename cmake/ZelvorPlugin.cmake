@@ -8,7 +8,7 @@ juce_add_plugin(ZelvorPlate
     COMPANY_WEBSITE "https://www.vantrel-effects.com"
     COMPANY_EMAIL ""
     BUNDLE_ID com.VantrelEffects.ZelvorPlate
-    VERSION 1.1.9
+    VERSION ${PROJECT_VERSION}
     PLUGIN_MANUFACTURER_CODE Vntr
     PLUGIN_CODE zlqt
     FORMATS VST3

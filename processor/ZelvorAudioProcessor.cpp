@@ -19,7 +19,7 @@ ZelvorAudioProcessor::ZelvorAudioProcessor()
     auto& state = getParameterTree().state;
     state.setProperty (Service::presetNameProperty, juce::String(), nullptr);
     presetManager = std::make_unique<Service::PresetManager> (getParameterTree(), Service::defaultDirectory);
-    state.setProperty ("version", "1.1.9", nullptr);
+    state.setProperty ("version", JucePlugin_VersionString, nullptr);
 }
 
 ZelvorAudioProcessor::~ZelvorAudioProcessor() = default;

@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need; does nothing
-# when they are all present. Used by tools/install.sh and tools/test.sh.
+# Installs Debian 12 packages; does nothing when they are all present.
+#   debian-packages.sh build   what building and installing the plug-in need
+#   debian-packages.sh test    that, and what the tests, the hardening stages
+#                              (clang, libFuzzer) and the benchmarks need
+# Used by tools/install.sh (build) and tools/test.sh (test).
 set -euo pipefail
 
-packages=(
+build_packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source
-    googletest libgtest-dev libbenchmark-dev
-    xvfb xauth libx11-dev libxtst-dev
-    dragonfly-reverb-lv2
-    clang libclang-rt-14-dev
 )
+
+test_packages=(
+    googletest libgtest-dev
+    xvfb xauth libxtst-dev
+    clang libclang-rt-14-dev
+    libbenchmark-dev dragonfly-reverb-lv2
+)
+
+case "${1:-}" in
+    build) packages=("${build_packages[@]}") ;;
+    test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

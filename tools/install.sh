@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/debian-packages.sh
+bash tools/debian-packages.sh build
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=OFF
 cmake --build build/release --parallel "$(nproc)"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/debian-packages.sh
+bash tools/debian-packages.sh test
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=ON
 cmake --build build/test --parallel "$(nproc)"
