@@ -15,19 +15,21 @@ using networktest::processFrame;
 
 constexpr float scale = 0.35355338f;
 
-// Sets every line to the same delay, so a frame leaves the lines whole.
-void alignLines (Diffuser& diffuser, int length)
+// Without a total or a base length every line is 1 sample long (the least
+// random offset), so a frame leaves the lines whole.
+void alignLines (Diffuser& diffuser)
 {
-    for (std::size_t i = 0; i < Diffuser::numChannels; ++i)
-        diffuser.lines.setDelay (i, DelayTime (length, 0.0f));
+    diffuser.totalLength = 0;
+    diffuser.baseLength = 0.0f;
+    diffuser.setDelays();
 }
 
 // Feeds one frame and then silence; returns the frame that leaves the lines
-// length + 1 samples later, mixed.
+// 2 samples later, mixed.
 Frame mixThroughAlignedLines (Diffuser& diffuser, Frame input)
 {
-    constexpr int length = 2;
-    alignLines (diffuser, length);
+    constexpr int length = 1;
+    alignLines (diffuser);
     diffuser.clear();
 
     Frame frame = input;

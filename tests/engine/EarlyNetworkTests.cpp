@@ -106,7 +106,6 @@ TEST_P (EarlyNetworkLoopDelay, FeedbackReturnsAfterTheLineLengthPlusOne)
     const auto length = GetParam();
     auto withGain = makeEarlyNetwork (length);
     auto withoutGain = makeEarlyNetwork (length);
-    withoutGain->diffuser = withGain->diffuser;
     withGain->earlyGain = 0.5f;
 
     const auto throughDiffuser = withGain->diffuser.lineLengths[0] + 1;
@@ -135,7 +134,6 @@ TEST_P (EarlyNetworkDamping, IntensityWeighsTheLowPassedLineOutput)
     const auto& c = GetParam();
     auto network = makeEarlyNetwork (300.0f, 300);
     auto reference = makeEarlyNetwork (300.0f, 300);
-    reference->diffuser = network->diffuser;
 
     network->earlyGain = 0.7f;
     reference->earlyGain = c.referenceGain;

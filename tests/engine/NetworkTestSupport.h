@@ -9,15 +9,45 @@
 
 // Networks set up as the Plate does at a 48 kHz host rate (24 kHz inside),
 // with the lengths and totals of a medium size applied and nothing pending.
+// Their diffusers draw from fixed seeds, so networks made alike are alike.
 namespace networktest
 {
 using Frame = std::array<float, 8>;
 
 constexpr double rate = 24000.0;
 
+/** Diffuser draws from generators of a fixed seed: every call draws the same. */
+inline Diffuser::Draws seededDraws (juce::int64 seed = 17)
+{
+    return {
+        [seed] (int bound)
+        {
+            juce::Random random (seed);
+            std::array<int, Diffuser::numChannels> offsets {};
+
+            if (bound > 0)
+                for (auto& offset : offsets)
+                    offset = random.nextInt (bound);
+
+            return offsets;
+        },
+        [seed]
+        {
+            juce::Random random (seed + 1);
+            std::array<bool, Diffuser::numChannels> signs {};
+
+            for (auto& sign : signs)
+                sign = random.nextBool();
+
+            return signs;
+        }
+    };
+}
+
 inline std::unique_ptr<EarlyNetwork> makeEarlyNetwork (float length = 588.72f, int diffuserTotal = 588)
 {
     auto network = std::make_unique<EarlyNetwork> (16);
+    network->diffuser.draws = seededDraws();
     network->allocate (648.0f);
     network->prepare (rate);
     network->applyLength (length);
@@ -34,6 +64,7 @@ inline std::unique_ptr<EarlyNetwork> makeEarlyNetwork (float length = 588.72f, i
 inline std::unique_ptr<TailNetwork> makeTailNetwork (float length = 1491.6f, int diffuserTotal = 1737)
 {
     auto network = std::make_unique<TailNetwork> (16, 0.01f);
+    network->diffuser.draws = seededDraws();
     network->allocate (1560.0f);
     network->prepare ({ rate, 16, 2 });
     network->halfDiffuserTotal = static_cast<float> (diffuserTotal) * 0.5f;

@@ -268,7 +268,6 @@ TEST_P (TailNetworkLoop, FeedbackReturnsAfterDelayDiffuserAndOneSample)
     const auto length = GetParam();
     auto withFeedback = makeTailNetwork (static_cast<float> (length));
     auto withoutFeedback = makeTailNetwork (static_cast<float> (length));
-    withoutFeedback->diffuser = withFeedback->diffuser;
     withFeedback->tailFeedback = 0.5f;
 
     const auto once = length + withFeedback->diffuser.lineLengths[0] + 1;
