@@ -1,11 +1,8 @@
 #pragma once
 
-#include "editor/AirLookAndFeel.h"
+#include "editor/AlgorithmLookAndFeel.h"
 #include "editor/ColourGrid.h"
-#include "editor/HallLookAndFeel.h"
 #include "editor/HexCell.h"
-#include "editor/PlateLookAndFeel.h"
-#include "editor/RoomLookAndFeel.h"
 #include "editor/ZelColors.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

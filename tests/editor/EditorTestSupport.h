@@ -58,10 +58,10 @@ inline void expectScratchHome()
         << "Run the tests with HOME set to a scratch folder below the temporary folder";
 }
 
-/** A processor, a preset manager on a scratch presets folder and the editor
-    as the processor would make it, at its default size.
+/** A processor and a preset manager for its parameters on a scratch presets
+    folder: what the editor and the preset bar are built on.
 */
-class EditorTest : public ::testing::Test
+class ProcessorWithPresetsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -69,14 +69,18 @@ protected:
         expectScratchHome();
         processor = std::make_unique<ZelvorAudioProcessor>();
         presetManager = std::make_unique<Service::PresetManager> (processor->getParameterTree(), presets.folder);
-        editor = std::make_unique<ZelvorAudioProcessorEditor> (*processor, processor->getParameterTree(), *presetManager);
     }
 
     void TearDown() override
     {
-        editor.reset();
         presetManager.reset();
         processor.reset();
+    }
+
+    /** A new editor on the processor and the scratch preset manager, at its default size. */
+    std::unique_ptr<ZelvorAudioProcessorEditor> openEditor()
+    {
+        return std::make_unique<ZelvorAudioProcessorEditor> (*processor, tree(), *presetManager);
     }
 
     juce::AudioProcessorValueTreeState& tree() { return processor->getParameterTree(); }
@@ -86,6 +90,24 @@ protected:
     ScratchPresetFolder presets;
     std::unique_ptr<ZelvorAudioProcessor> processor;
     std::unique_ptr<Service::PresetManager> presetManager;
+};
+
+/** The processor, its preset manager and an open editor. */
+class EditorTest : public ProcessorWithPresetsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorWithPresetsTest::SetUp();
+        editor = openEditor();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        ProcessorWithPresetsTest::TearDown();
+    }
+
     std::unique_ptr<ZelvorAudioProcessorEditor> editor;
 };
 

@@ -165,7 +165,7 @@ TEST_F (EditorTest, HelpModeShowsTipsAndNudgesThePointer)
 
     // Closing the editor in help mode takes the tooltip window with it; a new one starts without.
     editor.reset();
-    editor = std::make_unique<ZelvorAudioProcessorEditor> (*processor, tree(), *presetManager);
+    editor = openEditor();
     EXPECT_FALSE (editor->helpModeToggle.getToggleState());
     EXPECT_EQ (editor->tooltipWindow, nullptr);
 }
@@ -202,13 +202,13 @@ TEST_F (EditorTest, EveryFontResolvesToAnEmbeddedFace)
     EXPECT_EQ (juce::Font ("Anything Else", 12.0f, juce::Font::plain).getTypefacePtr(), regular);
 
     // Faces are made once and shared by every editor.
-    ZelvorAudioProcessorEditor second (*processor, tree(), *presetManager);
-    EXPECT_EQ (second.customFontLookAndFeel.getTypefaceForFont (juce::Font (10.0f, juce::Font::bold)), bold);
+    const auto second = openEditor();
+    EXPECT_EQ (second->customFontLookAndFeel.getTypefaceForFont (juce::Font (10.0f, juce::Font::bold)), bold);
 }
 
 TEST_F (EditorTest, TheLatestEditorsLookIsTheDefaultUntilItCloses)
 {
-    auto second = std::make_unique<ZelvorAudioProcessorEditor> (*processor, tree(), *presetManager);
+    auto second = openEditor();
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &second->customFontLookAndFeel);
 
     second.reset();

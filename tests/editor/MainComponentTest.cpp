@@ -182,7 +182,7 @@ TEST_F (MainPageTest, OpeningTheEditorKeepsEveryValue)
         before[id] = value (id);
     }
 
-    editor = std::make_unique<ZelvorAudioProcessorEditor> (*processor, tree(), *presetManager);
+    editor = openEditor();
 
     for (const auto& [id, proportion] : values)
         EXPECT_NEAR (value (id), before[id], std::abs (before[id]) * 1.0e-5f) << id;

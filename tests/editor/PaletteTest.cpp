@@ -1,5 +1,5 @@
+#include "editor/AlgorithmLookAndFeel.h"
 #include "editor/DuckingMeter.h"
-#include "editor/PlateLookAndFeel.h"
 #include "editor/ZelColors.h"
 
 #include <gtest/gtest.h>

@@ -42,21 +42,13 @@ std::vector<MenuEntry> menuOf (juce::ComboBox& box)
     return entries;
 }
 
-class PresetPanelTest : public ::testing::Test
+class PresetPanelTest : public ProcessorWithPresetsTest
 {
 protected:
-    void SetUp() override
-    {
-        expectScratchHome();
-        processor = std::make_unique<ZelvorAudioProcessor>();
-        presetManager = std::make_unique<Service::PresetManager> (processor->getParameterTree(), presets.folder);
-    }
-
     void TearDown() override
     {
         panel.reset();
-        presetManager.reset();
-        processor.reset();
+        ProcessorWithPresetsTest::TearDown();
     }
 
     /** Users "b" and "A", factory "F1" (category "Warm") and "F0" (category "Bright"). */
@@ -75,13 +67,9 @@ protected:
         return *panel;
     }
 
-    juce::AudioProcessorValueTreeState& tree() { return processor->getParameterTree(); }
     juce::String current() const { return presetManager->getCurrentPreset(); }
     juce::String shown() const { return panel->presetComboBox.getText(); }
 
-    ScratchPresetFolder presets;
-    std::unique_ptr<ZelvorAudioProcessor> processor;
-    std::unique_ptr<Service::PresetManager> presetManager;
     PresetDeletionOverlay overlay;
     std::unique_ptr<Gui::PresetPanel> panel;
 };

@@ -1,7 +1,4 @@
-#include "editor/AirLookAndFeel.h"
-#include "editor/HallLookAndFeel.h"
-#include "editor/PlateLookAndFeel.h"
-#include "editor/RoomLookAndFeel.h"
+#include "editor/AlgorithmLookAndFeel.h"
 #include "editor/ZelLookAndFeel.h"
 
 #include "resources/ZelvorResources.h"

@@ -233,6 +233,65 @@ private:
 
     Display* display;
 };
+
+/** The plug-in's editor in a host window of its own, for one try at something
+    on the display. The window closes at the end of the try or before.
+*/
+class EditorWindow
+{
+public:
+    EditorWindow (juce::AudioProcessorEditor& editorToShow, juce::Point<int> position)
+        : editor (editorToShow),
+          window (std::make_unique<HostWindow> (&editorToShow, position))
+    {
+        runMessagesFor (300);
+    }
+
+    ~EditorWindow() { close(); }
+
+    /** Closes the window, which deletes the editor, and lets everything that goes with it follow. */
+    void close()
+    {
+        if (window == nullptr)
+            return;
+
+        window.reset();
+        runMessagesFor (300);
+    }
+
+    /** The editor on show; it goes with the window. */
+    juce::AudioProcessorEditor& editor;
+
+private:
+    std::unique_ptr<HostWindow> window;
+};
+
+/** Tries the action on the plug-in's editor in a new window at the position
+    until a try reports that nothing else disturbed it, ten tries at most:
+    other tests share the display, and may move the pointer or cover this
+    test's windows meanwhile. Returns whether a try went undisturbed.
+*/
+template <typename Action>
+bool tryInNewWindows (juce::AudioPluginInstance& plugin, juce::Point<int> position, Action&& action)
+{
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        auto* editor = plugin.createEditorIfNeeded();
+
+        if (editor == nullptr)
+        {
+            ADD_FAILURE() << "the plug-in made no editor";
+            return false;
+        }
+
+        EditorWindow shown (*editor, position);
+
+        if (action (shown))
+            return true;
+    }
+
+    return false;
+}
 } // namespace
 
 TEST (HostEditor, OpensResizesAndClosesWhileAudioRuns)
@@ -376,35 +435,27 @@ TEST_F (HostEditorPresets, PicksAPresetFromTheListInTheWindow)
     listed.sort (true);
     const auto row = listed.indexOf ("Host Editor A");
 
-    // A click that something else disturbed is tried again in a new window.
-    auto undisturbed = false;
-
-    for (int attempt = 0; attempt < 10 && ! undisturbed; ++attempt)
+    const auto undisturbed = tryInNewWindows (*plugin, { 0, 0 }, [&] (EditorWindow& shown)
     {
+        // Each try starts from the default mix, so that only its own pick brings 0.8.
         mix->setValueNotifyingHost (mix->getDefaultValue());
-
-        auto* editor = plugin->createEditorIfNeeded();
-        ASSERT_NE (editor, nullptr);
-        auto window = std::make_unique<HostWindow> (editor, juce::Point<int> { 0, 0 });
-        runMessagesFor (300);
 
         // The bar's list box lies at (59, 4, 226, 30) in the bar at (15, 15);
         // the open list shows the "USER PRESETS" heading and then the user
         // presets in listing order, rows of 25 pixels, the first centred 91
         // pixels down. A click into the window comes first, as a user's would.
-        const auto origin = editor->getScreenPosition();
+        const auto origin = shown.editor.getScreenPosition();
         DisplayUnderTest screen;
-        undisturbed = screen.click (origin + juce::Point<int> (600, 100))
-                   && screen.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15))
-                   && screen.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
+        const auto picked = screen.click (origin + juce::Point<int> (600, 100))
+                         && screen.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15))
+                         && screen.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
 
         // The pick reaches the host's copy of the parameter through the plug-in's controller.
-        for (int wait = 0; undisturbed && wait < 50 && std::abs (mix->getValue() - 0.8f) > 1.0e-3f; ++wait)
+        for (int wait = 0; picked && wait < 50 && std::abs (mix->getValue() - 0.8f) > 1.0e-3f; ++wait)
             runMessagesFor (100);
 
-        window.reset();
-        runMessagesFor (50);
-    }
+        return picked;
+    });
 
     EXPECT_TRUE (undisturbed);
     EXPECT_NEAR (mix->getValue(), 0.8f, 1.0e-3f);
@@ -413,36 +464,29 @@ TEST_F (HostEditorPresets, PicksAPresetFromTheListInTheWindow)
 TEST_F (HostEditorPresets, SavesUnderTheNameTypedIntoTheDialog)
 {
     const auto saved = userPreset ("hosteditorsave");
-    auto undisturbed = false;
 
-    for (int attempt = 0; attempt < 10 && ! undisturbed; ++attempt)
+    const auto undisturbed = tryInNewWindows (*plugin, { 0, 500 }, [&] (EditorWindow& shown)
     {
-        auto* editor = plugin->createEditorIfNeeded();
-        ASSERT_NE (editor, nullptr);
-        auto window = std::make_unique<HostWindow> (editor, juce::Point<int> { 0, 500 });
-        runMessagesFor (300);
-
         // Save lies at (288, 0, 38, 38) in the bar at (15, 15). The dialog is
         // 600 x 500 with its file name box 63 pixels above its bottom edge.
         DisplayUnderTest screen;
         const auto windowsBefore = screen.boundsOfOurWindowsOnShow();
-        undisturbed = screen.click (editor->getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
+        const auto clicked = screen.click (shown.editor.getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
 
         juce::Rectangle<int> dialog;
         for (const auto& bounds : screen.boundsOfOurWindowsOnShow())
             if (! windowsBefore.contains (bounds))
                 dialog = bounds;
 
-        undisturbed = undisturbed && dialog.getWidth() == 600
-                   && screen.click ({ dialog.getCentreX(), dialog.getBottom() - 63 })
-                   && screen.type ("hosteditorsave\n");
+        const auto typed = clicked && dialog.getWidth() == 600
+                        && screen.click ({ dialog.getCentreX(), dialog.getBottom() - 63 })
+                        && screen.type ("hosteditorsave\n");
 
-        for (int wait = 0; undisturbed && wait < 30 && ! saved.existsAsFile(); ++wait)
+        for (int wait = 0; typed && wait < 30 && ! saved.existsAsFile(); ++wait)
             runMessagesFor (100);
 
-        window.reset();
-        runMessagesFor (300);
-    }
+        return typed;
+    });
 
     EXPECT_TRUE (undisturbed);
     EXPECT_TRUE (saved.existsAsFile());
@@ -450,29 +494,22 @@ TEST_F (HostEditorPresets, SavesUnderTheNameTypedIntoTheDialog)
 
 TEST_F (HostEditorPresets, SaveDialogClosesWithTheEditor)
 {
-    // A click that something else disturbed is tried again in a new window.
-    auto dialogOpened = false;
-
-    for (int attempt = 0; attempt < 10 && ! dialogOpened; ++attempt)
+    const auto dialogOpened = tryInNewWindows (*plugin, { 1000, 0 }, [] (EditorWindow& shown)
     {
-        auto* editor = plugin->createEditorIfNeeded();
-        ASSERT_NE (editor, nullptr);
-        auto window = std::make_unique<HostWindow> (editor, juce::Point<int> { 1000, 0 });
-        runMessagesFor (300);
-
         // Save lies at (288, 0, 38, 38) in the bar at (15, 15); its dialog
         // is a window of its own next to the host's.
         DisplayUnderTest screen;
         const auto windowsBefore = screen.countOurWindowsOnShow();
-        screen.click (editor->getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
+        screen.click (shown.editor.getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
         runMessagesFor (300);
-        dialogOpened = screen.countOurWindowsOnShow() == windowsBefore + 1;
+        const auto opened = screen.countOurWindowsOnShow() == windowsBefore + 1;
 
         // Closing the editor with the dialog open ends the dialog too.
-        window.reset();
-        runMessagesFor (300);
+        shown.close();
         EXPECT_EQ (screen.countOurWindowsOnShow(), windowsBefore - 1);
-    }
+
+        return opened;
+    });
 
     EXPECT_TRUE (dialogOpened);
     EXPECT_EQ (plugin->getActiveEditor(), nullptr);
