@@ -2,6 +2,7 @@
 
 #include "editor/HexBackground.h"
 #include "processor/ZelvorAudioProcessor.h"
+#include "engine/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ MainComponent::MainComponent (ZelvorAudioProcessor& processor, juce::AudioProces
                               zel::HexGridColorManager* manager)
     : audioProcessor (processor),
       parameterTree (tree),
-      dampingFrequencyIds { { 3, "dampingFreq_plate" } },
+      dampingFrequencyIds { { 3, ParameterIds::dampingFreq_plate } },
       mixKnob (makeKnob ("Mix", " %")),
       decayKnob (makeKnob ("Decay", "")),
       dampingFrequencyKnob (makeKnob ("Frequency", " Hz")),
@@ -58,29 +59,29 @@ MainComponent::MainComponent (ZelvorAudioProcessor& processor, juce::AudioProces
 
     setProportions (*decayKnob, 0.12f, 0.10f, 0.28f);
     addAndMakeVisible (*decayKnob);
-    bind (decaySlot, "decay", decayKnob->slider);
+    bind (decaySlot, ParameterIds::decay, decayKnob->slider);
 
     setProportions (*mixKnob, 0.18f, 0.15f, 0.5f);
     addAndMakeVisible (*mixKnob);
-    bind (mixSlot, "mix", mixKnob->slider);
+    bind (mixSlot, ParameterIds::mix, mixKnob->slider);
 
     addAndMakeVisible (*dampingFrequencyKnob);
-    bind (dampingFrequencySlot, "dampingFreq_plate", dampingFrequencyKnob->slider);
+    bind (dampingFrequencySlot, ParameterIds::dampingFreq_plate, dampingFrequencyKnob->slider);
 
     setProportions (*predelayKnob, 0.18f, 0.15f, 0.4f);
     addAndMakeVisible (*predelayKnob);
-    bind (predelaySlot, "predelayMs", predelayKnob->slider);
+    bind (predelaySlot, ParameterIds::predelayMs, predelayKnob->slider);
 
     const std::pair<std::shared_ptr<ZelButtonComponent>&, std::pair<Slot, const char*>> defaultKnobs[] {
-        { dampingIntensityKnob, { dampingIntensitySlot, "dampingIntensity" } },
-        { shapeKnob, { shapeSlot, "diffusion" } },
-        { sizeKnob, { sizeSlot, "size" } },
-        { modulationRateKnob, { modulationRateSlot, "modulationFrequency" } },
-        { modulationDepthKnob, { modulationDepthSlot, "modulationWidth" } },
-        { highCutKnob, { highCutSlot, "highCut" } },
-        { lowCutKnob, { lowCutSlot, "lowCut" } },
-        { tiltKnob, { tiltSlot, "tilt" } },
-        { duckingSpeedKnob, { duckingSpeedSlot, "duckingSpeed" } },
+        { dampingIntensityKnob, { dampingIntensitySlot, ParameterIds::dampingIntensity } },
+        { shapeKnob, { shapeSlot, ParameterIds::diffusion } },
+        { sizeKnob, { sizeSlot, ParameterIds::size } },
+        { modulationRateKnob, { modulationRateSlot, ParameterIds::modulationFrequency } },
+        { modulationDepthKnob, { modulationDepthSlot, ParameterIds::modulationWidth } },
+        { highCutKnob, { highCutSlot, ParameterIds::highCut } },
+        { lowCutKnob, { lowCutSlot, ParameterIds::lowCut } },
+        { tiltKnob, { tiltSlot, ParameterIds::tilt } },
+        { duckingSpeedKnob, { duckingSpeedSlot, ParameterIds::duckingSpeed } },
     };
 
     for (const auto& [knob, binding] : defaultKnobs)
@@ -98,7 +99,7 @@ MainComponent::MainComponent (ZelvorAudioProcessor& processor, juce::AudioProces
     thresholdSlider.setSliderStyle (juce::Slider::LinearVertical);
     thresholdSlider.setSliderSnapsToMousePosition (false);
     addAndMakeVisible (thresholdSlider);
-    bind (thresholdSlot, "duckingAmount", thresholdSlider);
+    bind (thresholdSlot, ParameterIds::duckingAmount, thresholdSlider);
 
     const std::pair<std::shared_ptr<ZelButtonComponent>&, const char*> knobHelpKeys[] {
         { mixKnob, "mixKnob" },
@@ -166,11 +167,11 @@ void MainComponent::switchAlgorithm (int algorithmKey)
         shapeKnob->nameLabel.setText ("Character", juce::dontSendNotification);
         shapeKnob->slider.setTextValueSuffix ({});
         shapeKnob->setTooltip (helpTextFor ("characterKnob"));
-        bind (shapeSlot, "character", shapeKnob->slider);
+        bind (shapeSlot, ParameterIds::character, shapeKnob->slider);
     }
 
-    bind (decaySlot, "decay", decayKnob->slider);
-    bind (sizeSlot, "size", sizeKnob->slider);
+    bind (decaySlot, ParameterIds::decay, decayKnob->slider);
+    bind (sizeSlot, ParameterIds::size, sizeKnob->slider);
 }
 
 void MainComponent::paint (juce::Graphics&)

@@ -3,6 +3,7 @@
 #include "engine/FloatComparison.h"
 #include "engine/ParameterTexts.h"
 #include "resources/ZelvorResources.h"
+#include "engine/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     earlyNetwork.prepare (static_cast<double> (rate));
     tailNetwork.prepare (internalSpec);
 
-    const auto size = this->parameterHandler->getRawValue ("size");
+    const auto size = this->parameterHandler->getRawValue (ParameterIds::size);
     const auto tailLength = (size * (ranges["idbv_tl_top"] - ranges["idbv_tl_bottom"]) + ranges["idbv_tl_bottom"]) * rate / 1000;
     tailNetwork.setBaseLengths (tailLength);
     tailNetwork.applyLengths (tailLength);
@@ -122,7 +123,7 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     tailNetwork.diffuser.maxTotalLength = static_cast<int> (rate * ranges["ddrs_tl_top"] / 1000) + 1;
     tailNetwork.diffuser.allocate();
 
-    const auto diffusion = this->parameterHandler->getRawValue ("diffusion");
+    const auto diffusion = this->parameterHandler->getRawValue (ParameterIds::diffusion);
     earlyNetwork.diffuser.totalLength = static_cast<int> (((1 - diffusion) * (ranges["ddrs_er_top"] - ranges["ddrs_er_bottom"]) + ranges["ddrs_er_bottom"]) * rate / 1000);
     earlyNetwork.diffuser.setDelays();
     tailNetwork.diffuser.totalLength = static_cast<int> (((1 - diffusion) * (ranges["ddrs_tl_top"] - ranges["ddrs_tl_bottom"]) + ranges["ddrs_tl_bottom"]) * rate / 1000);
@@ -131,21 +132,21 @@ void Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::
     earlyNetwork.diffuserTotal = 10.0f;
 
     const auto values = makeCallbackValues();
-    characterIndex = this->parameterHandler->parameterIndices.at ("character");
+    characterIndex = this->parameterHandler->parameterIndices.at (ParameterIds::character);
 
     removeCallbacks();
-    registerCallback ("decay", [this, values] (float v) { setDecay (v, values); });
-    registerCallback ("size", [this, values] (float v) { setSize (v, values); });
-    registerCallback ("dampingFreq_plate", [this] (float v) { setDampingFrequency (earlyNetwork, v); });
-    registerCallback ("dampingFreq_plate", [this] (float v) { setDampingFrequency (tailNetwork, v); });
-    registerCallback ("dampingIntensity", [this, skew = values.dampingSkew] (float v) { tailNetwork.dampingIntensity = shape (v, skew); });
-    registerCallback ("dampingIntensity", [this, skew = values.dampingSkew] (float v) { earlyNetwork.dampingIntensity = shape (v, skew); });
-    registerCallback ("modulationFrequency", [this] (float v)
+    registerCallback (ParameterIds::decay, [this, values] (float v) { setDecay (v, values); });
+    registerCallback (ParameterIds::size, [this, values] (float v) { setSize (v, values); });
+    registerCallback (ParameterIds::dampingFreq_plate, [this] (float v) { setDampingFrequency (earlyNetwork, v); });
+    registerCallback (ParameterIds::dampingFreq_plate, [this] (float v) { setDampingFrequency (tailNetwork, v); });
+    registerCallback (ParameterIds::dampingIntensity, [this, skew = values.dampingSkew] (float v) { tailNetwork.dampingIntensity = shape (v, skew); });
+    registerCallback (ParameterIds::dampingIntensity, [this, skew = values.dampingSkew] (float v) { earlyNetwork.dampingIntensity = shape (v, skew); });
+    registerCallback (ParameterIds::modulationFrequency, [this] (float v)
                       {
                           tailNetwork.sineLfo.setFrequency (v);
                           tailNetwork.cosineLfo.setFrequency (v);
                       });
-    registerCallback ("modulationWidth", [this, skew = values.modulationSkew] (float v) { tailNetwork.setModulationDepth (shape (v, skew)); });
+    registerCallback (ParameterIds::modulationWidth, [this, skew = values.modulationSkew] (float v) { tailNetwork.setModulationDepth (shape (v, skew)); });
 }
 
 template <typename SampleType, size_t numIoChannels, size_t numInternalChannels, size_t numNetworkChannels>
@@ -304,7 +305,7 @@ typename Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannel
     values.tailLineRange = ranges["idbv_tl_top"] - ranges["idbv_tl_bottom"];
     values.tailDiffuserBottom = ranges["ddrs_tl_bottom"];
     values.tailDiffuserRange = ranges["ddrs_tl_top"] - ranges["ddrs_tl_bottom"];
-    values.decayIndex = this->parameterHandler->parameterIndices.at ("decay");
+    values.decayIndex = this->parameterHandler->parameterIndices.at (ParameterIds::decay);
     return values;
 }
 

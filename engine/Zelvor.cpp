@@ -2,6 +2,7 @@
 
 #include "engine/FloatComparison.h"
 #include "engine/Plate.h"
+#include "engine/ParameterIds.h"
 
 #include <cmath>
 
@@ -73,11 +74,11 @@ void Zelvor<SampleType>::prepareChain (const juce::dsp::ProcessSpec& newSpec)
             smoother->second->setCurrentAndTargetValue (model.getRawValue (id));
 
     // Room for the longest predelay, so the line never grows while audio runs.
-    const auto longestPredelay = model.parameterTree->getParameterRange ("predelayMs").end;
+    const auto longestPredelay = model.parameterTree->getParameterRange (ParameterIds::predelayMs).end;
     const auto predelayCapacity = static_cast<int> (std::ceil (longestPredelay * sampleRate / SampleType (1000)));
 
     predelay.allocate (predelayCapacity + 2);
-    predelay.setDelay (model.getRawValue ("predelayMs") * sampleRate / SampleType (1000));
+    predelay.setDelay (model.getRawValue (ParameterIds::predelayMs) * sampleRate / SampleType (1000));
 
     highCut.prepare (spec);
     lowCut.prepare (spec);
@@ -108,37 +109,37 @@ void Zelvor<SampleType>::registerCallbacks()
     // The algorithm registers its own callbacks when it is prepared.
     model.callbacks.clear();
 
-    model.addCallback ("predelayMs", [this] (float v) {
+    model.addCallback (ParameterIds::predelayMs, [this] (float v) {
         if (! zelvor::approximatelyEqual (predelaySmoother.getTargetValue(), static_cast<double> (v)))
             predelaySmoother.setTargetValue (static_cast<double> (v));
     });
 
-    model.addCallback ("highCut", [this] (float v) {
+    model.addCallback (ParameterIds::highCut, [this] (float v) {
         const auto cutoff = std::min (static_cast<SampleType> (std::trunc (v)), highCutLimit());
         *highCut.coefficients = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderLowPass (sampleRate, cutoff);
     });
 
-    model.addCallback ("lowCut", [this] (float v) {
+    model.addCallback (ParameterIds::lowCut, [this] (float v) {
         *lowCut.coefficients = *juce::dsp::IIR::Coefficients<SampleType>::makeFirstOrderHighPass (sampleRate, static_cast<SampleType> (std::trunc (v)));
     });
 
-    model.addCallback ("mix", [this] (float v) {
+    model.addCallback (ParameterIds::mix, [this] (float v) {
         mixer.setWetMixProportion (juce::jlimit (SampleType (0), SampleType (1), static_cast<SampleType> (v)));
     });
 
-    model.addCallback ("duckingAmount", [this] (float v) {
+    model.addCallback (ParameterIds::duckingAmount, [this] (float v) {
         ducker.setThreshold ((1.0f - v) * -80.0f);
         ducker.setRatio (1.0f + 19.0f * v);
     });
 
-    model.addCallback ("duckingSpeed", [this] (float v) {
+    model.addCallback (ParameterIds::duckingSpeed, [this] (float v) {
         const auto x = (1.0f - v) * 0.9f + 0.1f;
         ducker.setAttack (200.0f * x);
         ducker.setRelease (1200.0f * x);
     });
 
     const auto tiltSkew = std::log10 (0.5f) / std::log10 (algorithmRanges.plateMap["tilt_default"]);
-    model.addCallback ("tilt", [this, tiltSkew] (float v) {
+    model.addCallback (ParameterIds::tilt, [this, tiltSkew] (float v) {
         tiltFilter.setTilt (std::pow (10.0f, std::log10 (v) / tiltSkew));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/FloatComparison.h"
 #include "engine/ParameterTexts.h"
+#include "engine/ParameterIds.h"
 
 #include <cmath>
 
@@ -29,21 +30,21 @@ void ZelvorParameterHandler::initiate()
 
     const auto log10 = [] (float x) { return std::log10 (x); };
 
-    addParameter ("mix", {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.333f, {}, percent, fromPercent);
-    addParameter ("predelayMs", {}, Range (0.0f, 250.0f, 1.0f, log10 (0.33f) / log10 (0.08f)), 20.0f, {}, {}, frameworkText);
-    addParameter ("decay", {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, decayText, fromDecay);
-    addParameter ("highCut", {}, Range (20.0f, 22000.0f, 10.0f, log10 (0.5f) / log10 (0.22656961f)), 10000.0f, highCutSmoother, {}, frameworkText);
-    addParameter ("lowCut", {}, Range (20.0f, 2000.0f, 10.0f, log10 (0.5f) / log10 (0.24242425f)), 20.0f, {}, {}, frameworkText);
-    addParameter ("tilt", {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, tiltSmoother, tiltToText, frameworkText);
-    addParameter ("duckingAmount", {}, Range (0.1f, 1.0f, 0.001f, 1.0f), 1.0f, {}, percent, fromPercent);
-    addParameter ("duckingSpeed", {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, percent, fromPercent);
-    addParameter ("modulationFrequency", {}, Range (0.0f, 8.0f, 0.01f, log10 (0.5f) / log10 (0.125f)), 0.5f, {}, {}, frameworkText);
-    addParameter ("modulationWidth", {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.33f, modulationWidthSmoother, percent, fromPercent);
-    addParameter ("size", {}, Range (0.0f, 1.0f, 0.01f, 1.0f), 0.5f, {}, sizeText, fromSize);
-    addParameter ("diffusion", {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, percent, fromPercent);
-    addParameter ("dampingFreq_plate", {}, Range (20.0f, 11000.0f, 10.0f, skewForCentre (20.0f, 11000.0f, 3000.0f, 0.5f)), 3000.0f, dampingFrequencySmoother, {}, frameworkText);
-    addParameter ("character", {}, Range (0.0f, 1.0f, 0.01f, 1.0f), 0.5f, {}, characterToText, frameworkText);
-    addParameter ("dampingIntensity", {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, percent, fromPercent);
+    addParameter (ParameterIds::mix, {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.333f, {}, percent, fromPercent);
+    addParameter (ParameterIds::predelayMs, {}, Range (0.0f, 250.0f, 1.0f, log10 (0.33f) / log10 (0.08f)), 20.0f, {}, {}, frameworkText);
+    addParameter (ParameterIds::decay, {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, decayText, fromDecay);
+    addParameter (ParameterIds::highCut, {}, Range (20.0f, 22000.0f, 10.0f, log10 (0.5f) / log10 (0.22656961f)), 10000.0f, highCutSmoother, {}, frameworkText);
+    addParameter (ParameterIds::lowCut, {}, Range (20.0f, 2000.0f, 10.0f, log10 (0.5f) / log10 (0.24242425f)), 20.0f, {}, {}, frameworkText);
+    addParameter (ParameterIds::tilt, {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, tiltSmoother, tiltToText, frameworkText);
+    addParameter (ParameterIds::duckingAmount, {}, Range (0.1f, 1.0f, 0.001f, 1.0f), 1.0f, {}, percent, fromPercent);
+    addParameter (ParameterIds::duckingSpeed, {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, percent, fromPercent);
+    addParameter (ParameterIds::modulationFrequency, {}, Range (0.0f, 8.0f, 0.01f, log10 (0.5f) / log10 (0.125f)), 0.5f, {}, {}, frameworkText);
+    addParameter (ParameterIds::modulationWidth, {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.33f, modulationWidthSmoother, percent, fromPercent);
+    addParameter (ParameterIds::size, {}, Range (0.0f, 1.0f, 0.01f, 1.0f), 0.5f, {}, sizeText, fromSize);
+    addParameter (ParameterIds::diffusion, {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, percent, fromPercent);
+    addParameter (ParameterIds::dampingFreq_plate, {}, Range (20.0f, 11000.0f, 10.0f, skewForCentre (20.0f, 11000.0f, 3000.0f, 0.5f)), 3000.0f, dampingFrequencySmoother, {}, frameworkText);
+    addParameter (ParameterIds::character, {}, Range (0.0f, 1.0f, 0.01f, 1.0f), 0.5f, {}, characterToText, frameworkText);
+    addParameter (ParameterIds::dampingIntensity, {}, Range (0.0f, 1.0f, 0.001f, 1.0f), 0.5f, {}, percent, fromPercent);
 
     createParameterState();
 }

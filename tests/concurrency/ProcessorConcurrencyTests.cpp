@@ -1,5 +1,6 @@
 #include "processor/PresetManager.h"
 #include "processor/ZelvorAudioProcessor.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -151,10 +152,10 @@ TEST (ProcessorConcurrency, AudioKeepsRunningWhileTheMessageThreadWorksOnTheStat
     Service::PresetManager presets (processor.getParameterTree(), presetsFolder);
     ::testing::internal::GetCapturedStdout();
 
-    setParameter (processor, "size", 0.2f);
+    setParameter (processor, ParameterIds::size, 0.2f);
     presets.savePreset ("Small");
-    setParameter (processor, "size", 0.9f);
-    setParameter (processor, "decay", 0.8f);
+    setParameter (processor, ParameterIds::size, 0.9f);
+    setParameter (processor, ParameterIds::decay, 0.8f);
     presets.savePreset ("Large");
     const auto savedState = stateOf (processor);
 

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/TooltipTexts.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,19 @@ struct KnobBinding
 
 // The page after the editor's switch to the Plate layout.
 const KnobBinding knobBindings[] {
-    { "mix", &MainComponent::mixKnob, "Mix", " %", "mix", "mixKnob" },
-    { "decay", &MainComponent::decayKnob, "Decay", "", "decay", "decayKnob" },
-    { "damping frequency", &MainComponent::dampingFrequencyKnob, "Frequency", " Hz", "dampingFreq_plate", "dampingFrequencyKnob" },
-    { "predelay", &MainComponent::predelayKnob, "PreDelay", " ms", "predelayMs", "preDelayKnob" },
-    { "damping intensity", &MainComponent::dampingIntensityKnob, "Intensity", " %", "dampingIntensity", "dampingIntensityKnob" },
-    { "shape", &MainComponent::shapeKnob, "Character", "", "character", "characterKnob" },
-    { "size", &MainComponent::sizeKnob, "Size", " m", "size", "sizeKnobPlate" },
-    { "modulation rate", &MainComponent::modulationRateKnob, "Rate", " Hz", "modulationFrequency", "modulationFrequencyKnob" },
-    { "modulation depth", &MainComponent::modulationDepthKnob, "Depth", " %", "modulationWidth", "modulationWidthKnob" },
-    { "low cut", &MainComponent::lowCutKnob, "Low Cut", " Hz", "lowCut", "lowCutKnob" },
-    { "high cut", &MainComponent::highCutKnob, "High Cut", " Hz", "highCut", "highCutKnob" },
-    { "tilt", &MainComponent::tiltKnob, "Tilt", "", "tilt", "tiltKnob" },
-    { "ducking speed", &MainComponent::duckingSpeedKnob, "Speed", " %", "duckingSpeed", "duckingSpeedKnob" },
+    { "mix", &MainComponent::mixKnob, "Mix", " %", ParameterIds::mix, "mixKnob" },
+    { "decay", &MainComponent::decayKnob, "Decay", "", ParameterIds::decay, "decayKnob" },
+    { "damping frequency", &MainComponent::dampingFrequencyKnob, "Frequency", " Hz", ParameterIds::dampingFreq_plate, "dampingFrequencyKnob" },
+    { "predelay", &MainComponent::predelayKnob, "PreDelay", " ms", ParameterIds::predelayMs, "preDelayKnob" },
+    { "damping intensity", &MainComponent::dampingIntensityKnob, "Intensity", " %", ParameterIds::dampingIntensity, "dampingIntensityKnob" },
+    { "shape", &MainComponent::shapeKnob, "Character", "", ParameterIds::character, "characterKnob" },
+    { "size", &MainComponent::sizeKnob, "Size", " m", ParameterIds::size, "sizeKnobPlate" },
+    { "modulation rate", &MainComponent::modulationRateKnob, "Rate", " Hz", ParameterIds::modulationFrequency, "modulationFrequencyKnob" },
+    { "modulation depth", &MainComponent::modulationDepthKnob, "Depth", " %", ParameterIds::modulationWidth, "modulationWidthKnob" },
+    { "low cut", &MainComponent::lowCutKnob, "Low Cut", " Hz", ParameterIds::lowCut, "lowCutKnob" },
+    { "high cut", &MainComponent::highCutKnob, "High Cut", " Hz", ParameterIds::highCut, "highCutKnob" },
+    { "tilt", &MainComponent::tiltKnob, "Tilt", "", ParameterIds::tilt, "tiltKnob" },
+    { "ducking speed", &MainComponent::duckingSpeedKnob, "Speed", " %", ParameterIds::duckingSpeed, "duckingSpeedKnob" },
 };
 
 struct KnobCell
@@ -144,7 +145,7 @@ TEST_F (MainPageTest, KnobsShowTheirPlateLabelsAndMoveTheirParameters)
         EXPECT_NEAR (parameter.getValue(), 0.75f, 0.01f);
     }
 
-    auto& threshold = *tree().getParameter ("duckingAmount");
+    auto& threshold = *tree().getParameter (ParameterIds::duckingAmount);
     moveTo (page().thresholdSlider, threshold, 0.4f);
     EXPECT_NEAR (threshold.getValue(), 0.4f, 0.01f);
     EXPECT_EQ (page().thresholdSlider.getSliderStyle(), juce::Slider::LinearVertical);
@@ -155,13 +156,13 @@ TEST_F (MainPageTest, KnobsShowTheirPlateLabelsAndMoveTheirParameters)
 
 TEST_F (MainPageTest, NothingMovesDiffusion)
 {
-    auto& diffusion = *tree().getParameter ("diffusion");
+    auto& diffusion = *tree().getParameter (ParameterIds::diffusion);
     const auto before = diffusion.getValue();
 
     for (const auto& binding : knobBindings)
         moveTo ((page().*binding.knob)->slider, *tree().getParameter (binding.parameterId), 0.9f);
 
-    moveTo (page().thresholdSlider, *tree().getParameter ("duckingAmount"), 0.9f);
+    moveTo (page().thresholdSlider, *tree().getParameter (ParameterIds::duckingAmount), 0.9f);
     EXPECT_EQ (diffusion.getValue(), before);
 }
 
@@ -171,7 +172,8 @@ TEST_F (MainPageTest, OpeningTheEditorKeepsEveryValue)
 
     // Values apart from their defaults and from each other, as a saved project would have them.
     const std::pair<const char*, float> values[] {
-        { "diffusion", 0.15f }, { "character", 0.85f }, { "dampingFreq_plate", 0.37f }, { "decay", 0.6f }, { "size", 0.2f },
+        { ParameterIds::diffusion, 0.15f }, { ParameterIds::character, 0.85f }, { ParameterIds::dampingFreq_plate, 0.37f },
+        { ParameterIds::decay, 0.6f }, { ParameterIds::size, 0.2f },
     };
 
     std::map<juce::String, float> before;
@@ -188,30 +190,30 @@ TEST_F (MainPageTest, OpeningTheEditorKeepsEveryValue)
         EXPECT_NEAR (value (id), before[id], std::abs (before[id]) * 1.0e-5f) << id;
 
     // The knobs show their own parameters' values.
-    EXPECT_NEAR (page().shapeKnob->slider.getValue(), tree().getParameter ("character")->convertFrom0to1 (0.85f), 1.0e-3);
-    EXPECT_NEAR (page().dampingFrequencyKnob->slider.getValue(), tree().getParameter ("dampingFreq_plate")->convertFrom0to1 (0.37f), 1.0e-2);
+    EXPECT_NEAR (page().shapeKnob->slider.getValue(), tree().getParameter (ParameterIds::character)->convertFrom0to1 (0.85f), 1.0e-3);
+    EXPECT_NEAR (page().dampingFrequencyKnob->slider.getValue(), tree().getParameter (ParameterIds::dampingFreq_plate)->convertFrom0to1 (0.37f), 1.0e-2);
 }
 
 TEST_F (MainPageTest, SwitchCarriesAZeroPositionToTheRangeStart)
 {
-    auto& frequency = *tree().getParameter ("dampingFreq_plate");
+    auto& frequency = *tree().getParameter (ParameterIds::dampingFreq_plate);
     frequency.setValueNotifyingHost (0.0f);
 
     page().switchAlgorithm (3);
 
     EXPECT_EQ (frequency.getValue(), 0.0f);
-    EXPECT_EQ (tree().getRawParameterValue ("dampingFreq_plate")->load(), frequency.getNormalisableRange().start);
+    EXPECT_EQ (tree().getRawParameterValue (ParameterIds::dampingFreq_plate)->load(), frequency.getNormalisableRange().start);
 }
 
 TEST_F (MainPageTest, KeysWithoutParametersChangeNothing)
 {
-    const auto frequency = value ("dampingFreq_plate");
+    const auto frequency = value (ParameterIds::dampingFreq_plate);
 
     for (const auto key : { 0, 1, 2, 4 })
         page().switchAlgorithm (key);
 
     EXPECT_EQ (page().currentAlgorithm, 3);
-    EXPECT_EQ (value ("dampingFreq_plate"), frequency);
+    EXPECT_EQ (value (ParameterIds::dampingFreq_plate), frequency);
     EXPECT_EQ (page().shapeKnob->nameLabel.getText(), "Character");
 }
 
@@ -270,7 +272,7 @@ TEST_F (MainPageTest, MetersFollowTheProcessorsLevels)
     processor->prepareToPlay (48000.0, 512);
 
     // A loud left and a quiet right channel, well above the ducking threshold.
-    tree().getParameter ("duckingAmount")->setValueNotifyingHost (0.5f);
+    tree().getParameter (ParameterIds::duckingAmount)->setValueNotifyingHost (0.5f);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
 

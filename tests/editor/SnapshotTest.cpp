@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,12 @@ protected:
             return;
 
         const std::pair<const char*, float> values[] {
-            { "mix", 0.35f }, { "predelayMs", 0.1f }, { "decay", 0.6f }, { "tilt", 0.5f }, { "highCut", 1.0f },
-            { "size", 0.4f }, { "dampingFreq_plate", 0.7f }, { "modulationWidth", 0.2f }, { "lowCut", 0.0f },
-            { "character", 0.8f }, { "dampingIntensity", 0.5f }, { "modulationFrequency", 0.3f },
-            { "duckingSpeed", 0.5f }, { "duckingAmount", 0.6f },
+            { ParameterIds::mix, 0.35f }, { ParameterIds::predelayMs, 0.1f }, { ParameterIds::decay, 0.6f },
+            { ParameterIds::tilt, 0.5f }, { ParameterIds::highCut, 1.0f },
+            { ParameterIds::size, 0.4f }, { ParameterIds::dampingFreq_plate, 0.7f }, { ParameterIds::modulationWidth, 0.2f },
+            { ParameterIds::lowCut, 0.0f },
+            { ParameterIds::character, 0.8f }, { ParameterIds::dampingIntensity, 0.5f }, { ParameterIds::modulationFrequency, 0.3f },
+            { ParameterIds::duckingSpeed, 0.5f }, { ParameterIds::duckingAmount, 0.6f },
         };
 
         for (const auto& [id, proportion] : values)

@@ -2,6 +2,7 @@
 #include "engine/ParameterTexts.h"
 #include "engine/ZelvorParameterHandler.h"
 #include "support/NullProcessor.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ struct ParameterModelTest : ::testing::Test
     }
 };
 
-const char* const parameterIds[] = { "mix", "predelayMs", "decay", "highCut", "lowCut", "tilt",
-                                     "duckingAmount", "duckingSpeed", "modulationFrequency", "modulationWidth",
-                                     "size", "diffusion", "dampingFreq_plate", "character", "dampingIntensity" };
+const auto& parameterIds = ParameterIds::all;
 } // namespace
 
 TEST (ChangeTest, FollowsTheAbsoluteAndRelativeTolerances)
@@ -108,7 +107,7 @@ TEST_F (ParameterModelTest, CreatesFifteenParametersInOrderWithRangesAndDefaults
         EXPECT_FLOAT_EQ (model.getRawValue (parameterIds[i]), expected[i].defaultValue);
     }
 
-    for (const auto* smoothed : { "highCut", "tilt", "modulationWidth", "dampingFreq_plate" })
+    for (const auto* smoothed : { ParameterIds::highCut, ParameterIds::tilt, ParameterIds::modulationWidth, ParameterIds::dampingFreq_plate })
         EXPECT_EQ (model.smoothers.count (model.parameterIndices.at (smoothed)), 1u) << smoothed;
 }
 
@@ -116,27 +115,27 @@ TEST_F (ParameterModelTest, TurnsValuesIntoTexts)
 {
     struct Case { const char* id; float value; const char* text; };
     const Case cases[] = {
-        { "mix", 0.333f, "33.3" },
-        { "modulationWidth", 0.33f, "33.0" },
-        { "duckingAmount", 1.0f, "100.0" },
-        { "decay", 0.0f, "0.80 sec" },
-        { "decay", 0.25f, "0.87 sec" },
-        { "decay", 0.5f, "2.5 sec" },
-        { "decay", 0.75f, "11.5 sec" },
-        { "decay", 0.999f, "39.8 sec" },
-        { "decay", 1.0f, "\xe2\x88\x9e" },
-        { "size", 0.0f, "1.0" },
-        { "size", 0.5f, "2.0" },
-        { "size", 1.0f, "3.0" },
-        { "tilt", 0.5f, "none" },
-        { "tilt", 0.25f, "50% drk" },
-        { "tilt", 0.49f, "1% drk" },
-        { "tilt", 0.499f, "0% drk" },
-        { "tilt", 0.0f, "100% drk" },
-        { "tilt", 1.0f, "100% brt" },
-        { "character", 0.5f, "balanced" },
-        { "character", 0.0f, "100% dgtl" },
-        { "character", 1.0f, "100% vntg" },
+        { ParameterIds::mix, 0.333f, "33.3" },
+        { ParameterIds::modulationWidth, 0.33f, "33.0" },
+        { ParameterIds::duckingAmount, 1.0f, "100.0" },
+        { ParameterIds::decay, 0.0f, "0.80 sec" },
+        { ParameterIds::decay, 0.25f, "0.87 sec" },
+        { ParameterIds::decay, 0.5f, "2.5 sec" },
+        { ParameterIds::decay, 0.75f, "11.5 sec" },
+        { ParameterIds::decay, 0.999f, "39.8 sec" },
+        { ParameterIds::decay, 1.0f, "\xe2\x88\x9e" },
+        { ParameterIds::size, 0.0f, "1.0" },
+        { ParameterIds::size, 0.5f, "2.0" },
+        { ParameterIds::size, 1.0f, "3.0" },
+        { ParameterIds::tilt, 0.5f, "none" },
+        { ParameterIds::tilt, 0.25f, "50% drk" },
+        { ParameterIds::tilt, 0.49f, "1% drk" },
+        { ParameterIds::tilt, 0.499f, "0% drk" },
+        { ParameterIds::tilt, 0.0f, "100% drk" },
+        { ParameterIds::tilt, 1.0f, "100% brt" },
+        { ParameterIds::character, 0.5f, "balanced" },
+        { ParameterIds::character, 0.0f, "100% dgtl" },
+        { ParameterIds::character, 1.0f, "100% vntg" },
     };
 
     for (const auto& c : cases)
@@ -160,31 +159,31 @@ TEST_F (ParameterModelTest, ReadsTypedTextsBack)
 {
     struct Case { const char* id; const char* text; float value; const char* errorLine; };
     const Case cases[] = {
-        { "mix", "50 %", 0.5f, "" },
-        { "mix", "abc", 0.0f, "Invalid input: invalid stof argument\n" },
-        { "mix", "1e50", 0.0f, "Invalid input: stof argument out of range\n" },
-        { "mix", "nan", 0.0f, "Invalid input: invalid stof argument\n" },
+        { ParameterIds::mix, "50 %", 0.5f, "" },
+        { ParameterIds::mix, "abc", 0.0f, "Invalid input: invalid stof argument\n" },
+        { ParameterIds::mix, "1e50", 0.0f, "Invalid input: stof argument out of range\n" },
+        { ParameterIds::mix, "nan", 0.0f, "Invalid input: invalid stof argument\n" },
         // stof reads "inf" as infinity, which the range limits.
-        { "mix", "inf", 1.0f, "" },
-        { "mix", "-inf", 0.0f, "" },
-        { "decay", "2.5 sec", 0.5f, "" },
-        { "decay", "0.8", 0.0f, "" },
-        { "decay", "40", 1.0f, "" },
-        { "decay", "100", 1.0f, "" },
-        { "decay", "-5", 0.0f, "" },
-        { "decay", "\xe2\x88\x9e", 0.0f, "Invalid input: invalid stof argument\n" },
-        { "decay", "inf", 1.0f, "" },
-        { "size", "2.0", 0.5f, "" },
-        { "size", "5", 1.0f, "" },
-        { "size", "inf", 1.0f, "" },
-        { "highCut", "5000", 5000.0f, "" },
-        { "highCut", "nan", 20.0f, "Invalid input: invalid stof argument\n" },
-        { "highCut", "abc", 20.0f, "" },
+        { ParameterIds::mix, "inf", 1.0f, "" },
+        { ParameterIds::mix, "-inf", 0.0f, "" },
+        { ParameterIds::decay, "2.5 sec", 0.5f, "" },
+        { ParameterIds::decay, "0.8", 0.0f, "" },
+        { ParameterIds::decay, "40", 1.0f, "" },
+        { ParameterIds::decay, "100", 1.0f, "" },
+        { ParameterIds::decay, "-5", 0.0f, "" },
+        { ParameterIds::decay, "\xe2\x88\x9e", 0.0f, "Invalid input: invalid stof argument\n" },
+        { ParameterIds::decay, "inf", 1.0f, "" },
+        { ParameterIds::size, "2.0", 0.5f, "" },
+        { ParameterIds::size, "5", 1.0f, "" },
+        { ParameterIds::size, "inf", 1.0f, "" },
+        { ParameterIds::highCut, "5000", 5000.0f, "" },
+        { ParameterIds::highCut, "nan", 20.0f, "Invalid input: invalid stof argument\n" },
+        { ParameterIds::highCut, "abc", 20.0f, "" },
         // JUCE's own conversion reads numbers beyond the float range as infinite, which the range limits.
-        { "highCut", "1e50", 22000.0f, "" },
-        { "predelayMs", "1e39", 250.0f, "" },
-        { "predelayMs", "-inf", 0.0f, "" },
-        { "character", "-1e50", 0.0f, "" },
+        { ParameterIds::highCut, "1e50", 22000.0f, "" },
+        { ParameterIds::predelayMs, "1e39", 250.0f, "" },
+        { ParameterIds::predelayMs, "-inf", 0.0f, "" },
+        { ParameterIds::character, "-1e50", 0.0f, "" },
     };
 
     for (const auto& c : cases)
@@ -222,44 +221,44 @@ TEST_F (ParameterModelTest, LooksUpRangeTablesWithTolerance)
 
 TEST_F (ParameterModelTest, DispatchesChangedValuesInCreationOrder)
 {
-    record ("size");
-    record ("mix");
-    record ("lowCut");
-    model.addCallback ("mix", [this] (float v) { calls.emplace_back ("mix again", v); });
+    record (ParameterIds::size);
+    record (ParameterIds::mix);
+    record (ParameterIds::lowCut);
+    model.addCallback (ParameterIds::mix, [this] (float v) { calls.emplace_back ("mix again", v); });
 
-    setRaw ("lowCut", 20.0f);
+    setRaw (ParameterIds::lowCut, 20.0f);
     model.dispatchParameterChanges();
 
     const std::vector<std::pair<std::string, float>> first {
-        { "mix", 0.333f }, { "mix again", 0.333f }, { "lowCut", 20.0f }, { "size", 0.5f }
+        { ParameterIds::mix, 0.333f }, { "mix again", 0.333f }, { ParameterIds::lowCut, 20.0f }, { ParameterIds::size, 0.5f }
     };
     EXPECT_EQ (calls, first);
 
     // Unchanged values, a value one float step away and parameters without callbacks cause no call.
     calls.clear();
-    setRaw ("lowCut", std::nextafter (20.0f, 100.0f));
-    setRaw ("decay", 0.9f);
+    setRaw (ParameterIds::lowCut, std::nextafter (20.0f, 100.0f));
+    setRaw (ParameterIds::decay, 0.9f);
     model.dispatchParameterChanges();
     EXPECT_TRUE (calls.empty());
-    EXPECT_EQ (model.lastValues.count (model.parameterIndices.at ("decay")), 0u);
+    EXPECT_EQ (model.lastValues.count (model.parameterIndices.at (ParameterIds::decay)), 0u);
 
-    setRaw ("lowCut", std::nextafter (std::nextafter (20.0f, 100.0f), 100.0f));
+    setRaw (ParameterIds::lowCut, std::nextafter (std::nextafter (20.0f, 100.0f), 100.0f));
     model.dispatchParameterChanges();
     ASSERT_EQ (calls.size(), 1u);
-    EXPECT_EQ (calls[0].first, "lowCut");
+    EXPECT_EQ (calls[0].first, ParameterIds::lowCut);
 }
 
 TEST_F (ParameterModelTest, ParameterStandingAtZeroIsNotDispatchedFirst)
 {
-    record ("predelayMs");
-    setRaw ("predelayMs", 0.0f);
+    record (ParameterIds::predelayMs);
+    setRaw (ParameterIds::predelayMs, 0.0f);
     model.dispatchParameterChanges();
     EXPECT_TRUE (calls.empty());
 }
 
 TEST_F (ParameterModelTest, SmoothedParametersMoveOneStepPerBlock)
 {
-    record ("highCut");
+    record (ParameterIds::highCut);
     model.sampleRate = 48000.0;
     model.highCutSmoother->reset (static_cast<int> (model.sampleRate * 0.0001));
 
@@ -275,18 +274,18 @@ TEST_F (ParameterModelTest, SmoothedParametersMoveOneStepPerBlock)
 
     // Settle at 2000 Hz, then ramp to 10000 Hz: a move to 5000 Hz during the
     // ramp lets it reach 10000 Hz first, and the next block heads for 5000 Hz.
-    setRaw ("highCut", 2000.0f);
+    setRaw (ParameterIds::highCut, 2000.0f);
     for (int block = 0; block < 4; ++block)
         model.dispatchParameterChanges();
 
-    setRaw ("highCut", 10000.0f);
+    setRaw (ParameterIds::highCut, 10000.0f);
     received.clear();
     for (int block = 0; block < 5; ++block)
     {
         calls.clear();
         model.dispatchParameterChanges();
         if (block == 0)
-            setRaw ("highCut", 5000.0f);
+            setRaw (ParameterIds::highCut, 5000.0f);
         for (const auto& call : calls)
             received.push_back (call.second);
     }
@@ -295,8 +294,8 @@ TEST_F (ParameterModelTest, SmoothedParametersMoveOneStepPerBlock)
 
 TEST_F (ParameterModelTest, NonFiniteRawValuesNeverReachCallbacks)
 {
-    record ("size");
-    record ("highCut");
+    record (ParameterIds::size);
+    record (ParameterIds::highCut);
     model.highCutSmoother->reset (4);
     for (int block = 0; block < 4; ++block)
         model.dispatchParameterChanges();
@@ -304,17 +303,17 @@ TEST_F (ParameterModelTest, NonFiniteRawValuesNeverReachCallbacks)
 
     for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
     {
-        setRaw ("size", bad);
-        setRaw ("highCut", bad);
+        setRaw (ParameterIds::size, bad);
+        setRaw (ParameterIds::highCut, bad);
         for (int block = 0; block < 3; ++block)
             model.dispatchParameterChanges();
 
         EXPECT_TRUE (calls.empty());
-        EXPECT_FLOAT_EQ (model.getRawValue ("size"), 0.5f);
-        EXPECT_FLOAT_EQ (model.getRawValue ("highCut"), 10000.0f);
+        EXPECT_FLOAT_EQ (model.getRawValue (ParameterIds::size), 0.5f);
+        EXPECT_FLOAT_EQ (model.getRawValue (ParameterIds::highCut), 10000.0f);
     }
 
-    setRaw ("size", 0.25f);
+    setRaw (ParameterIds::size, 0.25f);
     model.dispatchParameterChanges();
     ASSERT_EQ (calls.size(), 1u);
     EXPECT_FLOAT_EQ (calls[0].second, 0.25f);
@@ -322,13 +321,13 @@ TEST_F (ParameterModelTest, NonFiniteRawValuesNeverReachCallbacks)
 
 TEST_F (ParameterModelTest, HostAutomationWithNonFiniteValuesKeepsLastGoodValue)
 {
-    record ("mix");
-    parameter ("mix").setValueNotifyingHost (0.75f);
+    record (ParameterIds::mix);
+    parameter (ParameterIds::mix).setValueNotifyingHost (0.75f);
     model.dispatchParameterChanges();
     calls.clear();
 
-    parameter ("mix").setValue (std::numeric_limits<float>::quiet_NaN());
+    parameter (ParameterIds::mix).setValue (std::numeric_limits<float>::quiet_NaN());
     model.dispatchParameterChanges();
     EXPECT_TRUE (calls.empty());
-    EXPECT_FLOAT_EQ (model.getRawValue ("mix"), 0.75f);
+    EXPECT_FLOAT_EQ (model.getRawValue (ParameterIds::mix), 0.75f);
 }

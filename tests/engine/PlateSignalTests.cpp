@@ -1,6 +1,7 @@
 #include "DifferentialSupport.h"
 #include "PlateFixture.h"
 #include "support/AllocationCounter.h"
+#include "engine/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,8 +237,8 @@ TEST_F (PlateSignal, AnImpulseGivesAFiniteDecayingDecorrelatedTail)
 TEST_F (PlateSignal, FullDecayWithoutDampingHoldsTheTail)
 {
     prepareWithDefaults (2);
-    push ("decay", 1.0f);
-    push ("dampingIntensity", 0.0f);
+    push (ParameterIds::decay, 1.0f);
+    push (ParameterIds::dampingIntensity, 0.0f);
 
     juce::AudioBuffer<float> buffer (2, 6 * 48000);
     buffer.clear();

@@ -1,4 +1,5 @@
 #include "PlateFixture.h"
+#include "engine/ParameterIds.h"
 
 #include <cmath>
 
@@ -123,7 +124,7 @@ TEST_F (PlateMapping, TheOutputDelayDropsTheHalfSampleAt44100Hz)
 TEST_F (PlateMapping, SizeSetsTheResponseLengthsDiffusersAndFeedback)
 {
     prepare (48000.0, 2);
-    push ("decay", 0.5f);
+    push (ParameterIds::decay, 0.5f);
 
     struct Case
     {
@@ -140,7 +141,7 @@ TEST_F (PlateMapping, SizeSetsTheResponseLengthsDiffusersAndFeedback)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.size);
-        push ("size", c.size);
+        push (ParameterIds::size, c.size);
 
         EXPECT_EQ (plate->impulseResponse.getActiveResponse().getNumSamples(), c.responseLength);
         EXPECT_NEAR (plate->earlyNetwork.pendingBaseLength, c.earlyLength, 1.0e-3f);
@@ -161,29 +162,29 @@ TEST_F (PlateMapping, SizeSetsTheResponseLengthsDiffusersAndFeedback)
 TEST_F (PlateMapping, DecaySetsTheEarlyGainAndTheTailFeedbackFromAReverberationTime)
 {
     prepare (48000.0, 2);
-    push ("size", 1.0f); // loopDelay 2520
+    push (ParameterIds::size, 1.0f); // loopDelay 2520
 
-    push ("decay", 0.5f);
+    push (ParameterIds::decay, 0.5f);
     EXPECT_FLOAT_EQ (plate->earlyNetwork.earlyGain, 0.45f);
     EXPECT_NEAR (plate->tailNetwork.tailFeedback, std::pow (0.001f, 2520.0f / 60000.0f), 1.0e-6f);
 
-    push ("decay", 0.0f);
+    push (ParameterIds::decay, 0.0f);
     EXPECT_FLOAT_EQ (plate->earlyNetwork.earlyGain, 0.1f);
     EXPECT_NEAR (plate->tailNetwork.tailFeedback, std::pow (0.001f, 2520.0f / 19200.0f), 1.0e-6f);
 
     // 0.999 gives a reverberation time of 39.82 s.
-    push ("decay", 0.999f);
+    push (ParameterIds::decay, 0.999f);
     const auto seconds = (plate->decayShape * 940800.0f + 19200.0f) / 24000.0f;
     EXPECT_NEAR (seconds, 39.82f, 0.01f);
 
     // 1 is an endless tail and keeps the last decay time, also through a size change.
     const auto shapeBefore = plate->decayShape;
-    push ("decay", 1.0f);
+    push (ParameterIds::decay, 1.0f);
     EXPECT_EQ (plate->tailNetwork.tailFeedback, 1.0f);
     EXPECT_FLOAT_EQ (plate->earlyNetwork.earlyGain, 0.8f);
     EXPECT_EQ (plate->decayShape, shapeBefore);
 
-    push ("size", 0.3f);
+    push (ParameterIds::size, 0.3f);
     EXPECT_EQ (plate->tailNetwork.tailFeedback, 1.0f);
 }
 
@@ -191,7 +192,7 @@ TEST_F (PlateMapping, DampingAndModulationReachTheirNetworks)
 {
     prepare (48000.0, 2);
 
-    push ("dampingFreq_plate", 3000.0f);
+    push (ParameterIds::dampingFreq_plate, 3000.0f);
     EXPECT_EQ (plate->earlyNetwork.dampingFrequency, 3000);
     EXPECT_EQ (plate->tailNetwork.dampingFrequency, 3000);
     EXPECT_NE (plate->earlyNetwork.dampingCoefficients, plate->tailNetwork.dampingCoefficients);
@@ -202,24 +203,24 @@ TEST_F (PlateMapping, DampingAndModulationReachTheirNetworks)
     EXPECT_NEAR (plate->tailNetwork.dampingCoefficients->getMagnitudeForFrequency (3000.0, 24000.0), std::sqrt (0.5), 1.0e-3);
 
     // A fractional value is truncated.
-    push ("dampingFreq_plate", 2999.9f);
+    push (ParameterIds::dampingFreq_plate, 2999.9f);
     EXPECT_EQ (plate->tailNetwork.dampingFrequency, 2999);
 
-    push ("dampingIntensity", 0.5f);
+    push (ParameterIds::dampingIntensity, 0.5f);
     EXPECT_FLOAT_EQ (plate->earlyNetwork.dampingIntensity, 0.7f);
     EXPECT_FLOAT_EQ (plate->tailNetwork.dampingIntensity, 0.7f);
-    push ("dampingIntensity", 0.0f);
+    push (ParameterIds::dampingIntensity, 0.0f);
     EXPECT_EQ (plate->earlyNetwork.dampingIntensity, 0.0f);
     EXPECT_EQ (plate->tailNetwork.dampingIntensity, 0.0f);
 
-    push ("modulationWidth", 0.5f);
+    push (ParameterIds::modulationWidth, 0.5f);
     EXPECT_FLOAT_EQ (plate->tailNetwork.modulationIntensity, 0.1f * 0.01f);
-    push ("modulationWidth", 1.0f);
+    push (ParameterIds::modulationWidth, 1.0f);
     EXPECT_FLOAT_EQ (plate->tailNetwork.modulationIntensity, 0.01f);
-    push ("modulationWidth", 0.0f);
+    push (ParameterIds::modulationWidth, 0.0f);
     EXPECT_FLOAT_EQ (plate->tailNetwork.modulationIntensity, 0.01f);
 
-    push ("modulationFrequency", 2.0f);
+    push (ParameterIds::modulationFrequency, 2.0f);
     EXPECT_EQ (plate->tailNetwork.sineLfo.frequency, 2.0f);
     EXPECT_EQ (plate->tailNetwork.cosineLfo.frequency, 2.0f);
 }
@@ -227,7 +228,7 @@ TEST_F (PlateMapping, DampingAndModulationReachTheirNetworks)
 TEST_F (PlateMapping, DampingFrequencyStopsAtHalfTheInternalRate)
 {
     prepare (16000.0, 2);
-    push ("dampingFreq_plate", 5000.0f);
+    push (ParameterIds::dampingFreq_plate, 5000.0f);
     EXPECT_EQ (plate->earlyNetwork.dampingFrequency, 4000);
     EXPECT_EQ (plate->tailNetwork.dampingFrequency, 4000);
 }
@@ -235,28 +236,28 @@ TEST_F (PlateMapping, DampingFrequencyStopsAtHalfTheInternalRate)
 TEST_F (PlateMapping, EachPreparationReplacesThePlatesCallbacksOnly)
 {
     auto foreignCalls = 0;
-    model->addCallback ("decay", [&foreignCalls] (float) { ++foreignCalls; });
+    model->addCallback (ParameterIds::decay, [&foreignCalls] (float) { ++foreignCalls; });
 
     plate->prepare ({ 48000.0, 512, 2 });
     plate->prepare ({ 44100.0, 512, 2 });
 
-    EXPECT_EQ (callbackCount (*model, "decay"), 2u);
-    EXPECT_EQ (callbackCount (*model, "size"), 1u);
-    EXPECT_EQ (callbackCount (*model, "dampingFreq_plate"), 2u);
-    EXPECT_EQ (callbackCount (*model, "dampingIntensity"), 2u);
-    EXPECT_EQ (callbackCount (*model, "modulationFrequency"), 1u);
-    EXPECT_EQ (callbackCount (*model, "modulationWidth"), 1u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::decay), 2u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::size), 1u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::dampingFreq_plate), 2u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::dampingIntensity), 2u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::modulationFrequency), 1u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::modulationWidth), 1u);
 
     // The remaining set holds the latest rate.
-    push ("size", 1.0f);
-    push ("decay", 0.0f);
+    push (ParameterIds::size, 1.0f);
+    push (ParameterIds::decay, 0.0f);
     EXPECT_EQ (foreignCalls, 1);
     EXPECT_NEAR (plate->tailNetwork.tailFeedback, std::pow (0.001f, plate->tailNetwork.loopDelay / (0.8f * 22050.0f)), 1.0e-6f);
 
     plate.reset();
-    EXPECT_EQ (callbackCount (*model, "decay"), 1u);
-    EXPECT_EQ (callbackCount (*model, "size"), 0u);
-    EXPECT_EQ (callbackCount (*model, "dampingFreq_plate"), 0u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::decay), 1u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::size), 0u);
+    EXPECT_EQ (callbackCount (*model, ParameterIds::dampingFreq_plate), 0u);
 }
 
 TEST_F (PlateMapping, APreparationAtAnotherRateResizesEverything)

@@ -1,5 +1,6 @@
 #include "engine/Zelvor.h"
 #include "support/NullProcessor.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ double measureDecaySeconds (float decay, float dampingIntensity, double seconds)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     };
 
-    set ("mix", 1.0f);
-    set ("decay", decay);
-    set ("dampingIntensity", dampingIntensity);
-    set ("predelayMs", 0.0f);
+    set (ParameterIds::mix, 1.0f);
+    set (ParameterIds::decay, decay);
+    set (ParameterIds::dampingIntensity, dampingIntensity);
+    set (ParameterIds::predelayMs, 0.0f);
     engine.prepare ({ sampleRate, blockLength, 2 });
 
     // Let the first preparation's crossfades and impulse-response load settle.

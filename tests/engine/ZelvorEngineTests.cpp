@@ -1,5 +1,6 @@
 #include "engine/Zelvor.h"
 #include "support/NullProcessor.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
 
 TEST_F (EngineTest, PreparationRegistersOneSetOfCallbacksAndPushesTheCurrentValues)
 {
-    set ("duckingSpeed", 1.0f);
-    set ("highCut", 5000.0f);
+    set (ParameterIds::duckingSpeed, 1.0f);
+    set (ParameterIds::highCut, 5000.0f);
 
     for (const auto sampleRate : { 48000.0, 96000.0, 44100.0 })
     {
@@ -73,12 +74,13 @@ TEST_F (EngineTest, PreparationRegistersOneSetOfCallbacksAndPushesTheCurrentValu
         engine.prepare ({ sampleRate, 256, 2 });
 
         // One set of callbacks per registrant, however often the engine is prepared.
-        for (const auto* id : { "predelayMs", "highCut", "lowCut", "mix", "duckingAmount", "duckingSpeed", "tilt",
-                                "decay", "size", "modulationFrequency", "modulationWidth" })
+        using namespace ParameterIds;
+
+        for (const auto* id : { predelayMs, highCut, lowCut, mix, duckingAmount, duckingSpeed, tilt, decay, size, modulationFrequency, modulationWidth })
             EXPECT_EQ (callbackCount (id), 1u) << id;
-        for (const auto* id : { "dampingFreq_plate", "dampingIntensity" })
+        for (const auto* id : { dampingFreq_plate, dampingIntensity })
             EXPECT_EQ (callbackCount (id), 2u) << id;
-        for (const auto* id : { "diffusion", "character" })
+        for (const auto* id : { diffusion, character })
             EXPECT_EQ (callbackCount (id), 0u) << id;
 
         // Values pushed through the callbacks, for this rate.
@@ -121,7 +123,7 @@ TEST_F (EngineTest, PredelayGlidesToANewValue)
     engine.prepare ({ 48000.0, 512, 2 });
     EXPECT_EQ (engine.predelay.delayTime.samples, 960);
 
-    set ("predelayMs", 100.0f);
+    set (ParameterIds::predelayMs, 100.0f);
     juce::AudioBuffer<float> buffer (2, 512);
     buffer.clear();
     process (buffer, 512);
@@ -140,7 +142,7 @@ TEST_F (EngineTest, MixExtremesGiveDryOrWetOnly)
     struct Case { float mix; bool dryOnly; };
     for (const auto& c : { Case { 0.0f, true }, Case { 1.0f, false } })
     {
-        set ("mix", c.mix);
+        set (ParameterIds::mix, c.mix);
         engine.prepare ({ 48000.0, 480, 2 });
 
         auto input = noise (2, 48000, 2);
@@ -172,7 +174,7 @@ TEST_F (EngineTest, DuckingAmountSetsThresholdAndRatio)
     struct Case { float amount, thresholdDb, ratio; };
     for (const auto& c : { Case { 1.0f, 0.0f, 20.0f }, Case { 0.1f, -72.0f, 2.9f } })
     {
-        set ("duckingAmount", c.amount);
+        set (ParameterIds::duckingAmount, c.amount);
         engine.prepare ({ 48000.0, 512, 2 });
         EXPECT_NEAR (engine.ducker.getThresholdDb(), c.thresholdDb, 1e-4f);
         EXPECT_NEAR (engine.ducker.getRatio(), c.ratio, 1e-5f);
@@ -204,7 +206,7 @@ TEST_F (EngineTest, LongBlocksRunInChunksAndEmptyBlocksOnlyDispatch)
     const auto levels = engine.dryRms;
     const auto wetLevels = engine.wetRms;
     const auto gains = engine.meanDuckingGain;
-    set ("duckingAmount", 0.1f);
+    set (ParameterIds::duckingAmount, 0.1f);
     juce::AudioBuffer<float> empty (2, 0);
     juce::dsp::AudioBlock<float> block (empty);
     engine.process (juce::dsp::ProcessContextReplacing<float> (block));
@@ -217,7 +219,7 @@ TEST_F (EngineTest, LongBlocksRunInChunksAndEmptyBlocksOnlyDispatch)
 
 TEST_F (EngineTest, HighCutAboveHalfTheRateStaysStable)
 {
-    set ("highCut", 22000.0f);
+    set (ParameterIds::highCut, 22000.0f);
     engine.prepare ({ 32000.0, 256, 2 });
 
     auto buffer = noise (2, 32000, 5);
@@ -288,12 +290,12 @@ TEST_F (EngineTest, ZeroMaximumBlockSizeStillRuns)
 
 TEST_F (EngineTest, PreparationPushesTheLastFiniteValueOfABrokenParameter)
 {
-    set ("lowCut", 400.0f);
+    set (ParameterIds::lowCut, 400.0f);
     engine.prepare ({ 44100.0, 256, 2 });
     auto buffer = noise (2, 256, 10);
     process (buffer, 256);
 
-    model().rawValues[model().parameterIndices.at ("lowCut")]->store (std::numeric_limits<float>::quiet_NaN());
+    model().rawValues[model().parameterIndices.at (ParameterIds::lowCut)]->store (std::numeric_limits<float>::quiet_NaN());
     engine.prepare ({ 96000.0, 256, 2 });
 
     const auto expected = juce::dsp::IIR::Coefficients<float>::makeFirstOrderHighPass (96000.0, 400.0f);

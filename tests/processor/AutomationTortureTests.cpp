@@ -1,5 +1,6 @@
 #include "processor/ZelvorAudioProcessor.h"
 #include "support/AllocationCounter.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ public:
         for (auto* parameter : processor.getParameters())
             parameters.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter));
 
-        size = processor.getParameterTree().getParameter ("size");
-        damping = processor.getParameterTree().getParameter ("dampingFreq_plate");
+        size = processor.getParameterTree().getParameter (ParameterIds::size);
+        damping = processor.getParameterTree().getParameter (ParameterIds::dampingFreq_plate);
     }
 
     void run()

@@ -1,13 +1,12 @@
 #include "processor/PresetFolders.h"
 #include "processor/ZelvorAudioProcessor.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const juce::StringArray parameterIds { "mix", "predelayMs", "decay", "highCut", "lowCut", "tilt",
-                                       "duckingAmount", "duckingSpeed", "modulationFrequency", "modulationWidth",
-                                       "size", "diffusion", "dampingFreq_plate", "character", "dampingIntensity" };
+const juce::StringArray parameterIds (ParameterIds::all.data(), static_cast<int> (ParameterIds::all.size()));
 
 juce::MemoryBlock blockWith (const juce::String& text, int lengthWord)
 {
@@ -66,17 +65,17 @@ protected:
     /** The processor with some values and a preset name away from the defaults. */
     void moveAwayFromDefaults (ZelvorAudioProcessor& processor)
     {
-        setValue (processor, "mix", 0.8f);
-        setValue (processor, "highCut", 4000.0f);
-        setValue (processor, "size", 0.25f);
+        setValue (processor, ParameterIds::mix, 0.8f);
+        setValue (processor, ParameterIds::highCut, 4000.0f);
+        setValue (processor, ParameterIds::size, 0.25f);
         processor.getParameterTree().state.setProperty ("presetName", "Before", nullptr);
     }
 
     void expectUnchanged (ZelvorAudioProcessor& processor)
     {
-        EXPECT_FLOAT_EQ (value (processor, "mix"), 0.8f);
-        EXPECT_FLOAT_EQ (value (processor, "highCut"), 4000.0f);
-        EXPECT_FLOAT_EQ (value (processor, "size"), 0.25f);
+        EXPECT_FLOAT_EQ (value (processor, ParameterIds::mix), 0.8f);
+        EXPECT_FLOAT_EQ (value (processor, ParameterIds::highCut), 4000.0f);
+        EXPECT_FLOAT_EQ (value (processor, ParameterIds::size), 0.25f);
         EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), "Before");
         EXPECT_EQ (processor.getParameterTree().state.getType().toString(), "Parameters");
     }
@@ -181,9 +180,9 @@ TEST_F (HostStateTest, RootTagIsComparedWithoutCaseAndMissingValuesTakeDefaults)
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
         EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), "Restored");
-        EXPECT_FLOAT_EQ (value (processor, "decay"), 0.75f);
+        EXPECT_FLOAT_EQ (value (processor, ParameterIds::decay), 0.75f);
 
-        for (const auto& id : { "mix", "highCut", "tilt", "size" })
+        for (const auto& id : { ParameterIds::mix, ParameterIds::highCut, ParameterIds::tilt, ParameterIds::size })
             EXPECT_FLOAT_EQ (value (processor, id), defaultOf (processor, id)) << id;
 
         // The unknown child stays; every parameter has its own child again.
@@ -204,14 +203,14 @@ TEST_F (HostStateTest, LengthWordLimitsTheText)
     auto longer = blockWith (tree, 100000);
     processor.setStateInformation (longer.getData(), static_cast<int> (longer.getSize()));
     EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), "Long");
-    EXPECT_FLOAT_EQ (value (processor, "mix"), 0.2f);
+    EXPECT_FLOAT_EQ (value (processor, ParameterIds::mix), 0.2f);
 
     // A shorter one ignores what lies behind it.
     const auto shorter = blockWith (tree.replace ("Long", "Short").replace ("0.2", "0.4") + "<garbage",
                                     static_cast<int> (tree.length()) + 1);
     processor.setStateInformation (shorter.getData(), static_cast<int> (shorter.getSize()));
     EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), "Short");
-    EXPECT_FLOAT_EQ (value (processor, "mix"), 0.4f);
+    EXPECT_FLOAT_EQ (value (processor, ParameterIds::mix), 0.4f);
 }
 
 TEST_F (HostStateTest, RandomAndTruncatedBlocksAreIgnored)

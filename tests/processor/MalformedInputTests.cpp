@@ -2,6 +2,7 @@
 #include "processor/PresetManager.h"
 #include "processor/ZelvorAudioProcessor.h"
 #include "SmallParameterTree.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST (MalformedInput, StateThatJuceCannotParseSafelyIsRefused)
 
     const auto valid = stateBlockWith ("<Parameters presetName=\"S\xc3\xa9jour&#10;&#x41;\"><PARAM id=\"mix\" value=\"0.9\"/></Parameters>");
     processor.setStateInformation (valid.getData(), static_cast<int> (valid.getSize()));
-    EXPECT_FLOAT_EQ (processor.getParameterTree().getRawParameterValue ("mix")->load(), 0.9f);
+    EXPECT_FLOAT_EQ (processor.getParameterTree().getRawParameterValue (ParameterIds::mix)->load(), 0.9f);
     EXPECT_EQ (processor.getPresetManager().getCurrentPreset(), juce::String::fromUTF8 ("S\xc3\xa9jour\nA"));
 }
 
@@ -97,7 +98,7 @@ TEST_F (MalformedPresetTest, PresetFilesThatJuceCannotParseSafelyAreRefused)
         manager->loadPreset ("Refused");
 
         EXPECT_EQ (manager->getCurrentPreset(), "") << preset;
-        EXPECT_FLOAT_EQ (processor.value ("mix"), 0.333f) << preset;
+        EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.333f) << preset;
     }
 }
 
@@ -108,13 +109,13 @@ TEST_F (MalformedPresetTest, PresetFileInWindows1252Loads)
 
     manager->loadPreset ("Cafe");
 
-    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.7f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.7f);
     EXPECT_EQ (manager->getCurrentPreset(), "Cafe");
 }
 
 TEST_F (MalformedPresetTest, ValueWithAnExponentOfTenOrMoreDigitsTakesTheDefault)
 {
-    processor.setValue ("mix", 0.5f);
+    processor.setValue (ParameterIds::mix, 0.5f);
     const juce::String preset = "<Parameters presetName=\"\"><PARAM id=\"mix\" value=\"4e99999999999\"/>"
                                 "<PARAM id=\"decay\" value=\"0.25\"/></Parameters>";
     writeUserPreset ("Huge", juce::MemoryBlock (preset.toRawUTF8(), preset.getNumBytesAsUTF8()));
@@ -122,8 +123,8 @@ TEST_F (MalformedPresetTest, ValueWithAnExponentOfTenOrMoreDigitsTakesTheDefault
     manager->loadPreset ("Huge");
 
     EXPECT_EQ (manager->getCurrentPreset(), "Huge");
-    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.333f);
-    EXPECT_FLOAT_EQ (processor.value ("decay"), 0.25f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.333f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::decay), 0.25f);
 }
 
 TEST (MalformedInput, RepeatedNonFiniteValueTakesTheDefault)
@@ -135,8 +136,8 @@ TEST (MalformedInput, RepeatedNonFiniteValueTakesTheDefault)
     processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
     auto& tree = processor.getParameterTree();
-    EXPECT_FLOAT_EQ (tree.getRawParameterValue ("mix")->load(), 0.333f);
-    EXPECT_FLOAT_EQ (tree.getRawParameterValue ("decay")->load(), 0.25f);
+    EXPECT_FLOAT_EQ (tree.getRawParameterValue (ParameterIds::mix)->load(), 0.333f);
+    EXPECT_FLOAT_EQ (tree.getRawParameterValue (ParameterIds::decay)->load(), 0.25f);
     EXPECT_TRUE (stateOf (processor).getSize() > 8);
 }
 

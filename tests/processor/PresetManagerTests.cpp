@@ -1,5 +1,6 @@
 #include "processor/PresetManager.h"
 #include "SmallParameterTree.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F (PresetManagerTest, ConstructionPrintsTheFolderAndCreatesIt)
 
 TEST_F (PresetManagerTest, SavedFileUsesCrLfAndWrapsLongAttributeLines)
 {
-    processor.setValue ("decay", 0.25f);
+    processor.setValue (ParameterIds::decay, 0.25f);
     manager->savePreset ("Warm");
 
     EXPECT_EQ (preset (userFolder(), "Warm").loadFileAsString(),
@@ -87,12 +88,12 @@ TEST_F (PresetManagerTest, SavingReplacesAnExistingPresetAndCreatesTheUserFolder
     manager->savePreset ("Bright");
     ASSERT_TRUE (preset (userFolder(), "Bright").existsAsFile());
 
-    processor.setValue ("mix", 0.9f);
+    processor.setValue (ParameterIds::mix, 0.9f);
     manager->savePreset ("Bright");
 
     const auto xml = juce::XmlDocument::parse (preset (userFolder(), "Bright"));
     ASSERT_NE (xml, nullptr);
-    EXPECT_FLOAT_EQ (static_cast<float> (xml->getChildByAttribute ("id", "mix")->getDoubleAttribute ("value")), 0.9f);
+    EXPECT_FLOAT_EQ (static_cast<float> (xml->getChildByAttribute ("id", ParameterIds::mix)->getDoubleAttribute ("value")), 0.9f);
     EXPECT_EQ (manager->getUserPresets().names, juce::StringArray ("Bright"));
 }
 
@@ -117,7 +118,7 @@ TEST_F (PresetManagerTest, FailedSaveKeepsTheCurrentName)
 TEST_F (PresetManagerTest, NamesThatLeaveTheFolderAreRefused)
 {
     const auto outside = scratch.folder.getChildFile ("outside.zelpreset");
-    writePreset (outside, "outside", { { "mix", "0.9" } });
+    writePreset (outside, "outside", { { ParameterIds::mix, "0.9" } });
     const auto before = outside.loadFileAsString();
 
     const juce::StringArray names { "", "..", ".", "../outside", "../../../../outside", "sub/name", "sub\\name",
@@ -131,7 +132,7 @@ TEST_F (PresetManagerTest, NamesThatLeaveTheFolderAreRefused)
         manager->deletePreset (name);
 
         EXPECT_EQ (manager->getCurrentPreset(), "");
-        EXPECT_FLOAT_EQ (processor.value ("mix"), 0.333f);
+        EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.333f);
         EXPECT_EQ (outside.loadFileAsString(), before);
         EXPECT_FALSE (userFolder().exists());
     }
@@ -212,37 +213,37 @@ TEST_F (PresetManagerTest, FactorySearchDoesNotFollowLinkCycles)
 
 TEST_F (PresetManagerTest, LoadingTakesTheListedNameAndFollowsTheCategory)
 {
-    writePreset (preset (userFolder(), "Mine"), "Stored elsewhere", { { "mix", "0.1" }, { "decay", "0.2" }, { "highCut", "5000" } });
-    writePreset (preset (factoryFolder().getChildFile ("Halls"), "Mine"), "Factory", { { "mix", "0.7" } });
-    writePreset (preset (factoryFolder().getChildFile ("Halls"), "Cathedral"), "Cathedral", { { "mix", "0.6" } });
+    writePreset (preset (userFolder(), "Mine"), "Stored elsewhere", { { ParameterIds::mix, "0.1" }, { ParameterIds::decay, "0.2" }, { ParameterIds::highCut, "5000" } });
+    writePreset (preset (factoryFolder().getChildFile ("Halls"), "Mine"), "Factory", { { ParameterIds::mix, "0.7" } });
+    writePreset (preset (factoryFolder().getChildFile ("Halls"), "Cathedral"), "Cathedral", { { ParameterIds::mix, "0.6" } });
 
     manager->loadPreset ("Cathedral");
     EXPECT_EQ (manager->getCurrentPreset(), "Cathedral");
-    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.6f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.6f);
 
     // The same name in both folders loads the factory file.
     manager->loadPreset ("Mine");
     EXPECT_EQ (manager->getCurrentPreset(), "Mine");
-    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.7f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.7f);
 
     ASSERT_TRUE (preset (factoryFolder().getChildFile ("Halls"), "Mine").deleteFile());
     manager->loadPreset ("Mine");
     EXPECT_EQ (processor.tree.state["presetName"].toString(), "Mine");
-    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.1f);
-    EXPECT_FLOAT_EQ (processor.value ("decay"), 0.2f);
-    EXPECT_FLOAT_EQ (processor.value ("highCut"), 5000.0f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.1f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::decay), 0.2f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::highCut), 5000.0f);
 
     // A name that no listing holds is looked for directly in "Factory Presets".
-    writePreset (preset (factoryFolder(), "Loose"), "Loose", { { "mix", "0.4" } });
+    writePreset (preset (factoryFolder(), "Loose"), "Loose", { { ParameterIds::mix, "0.4" } });
     manager->loadPreset ("Loose");
     EXPECT_EQ (manager->getCurrentPreset(), "Loose");
-    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.4f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.4f);
 }
 
 TEST_F (PresetManagerTest, ListedPresetsThatAreNoFilesInTheirCategoryLoadNothing)
 {
     const auto halls = factoryFolder().getChildFile ("Halls");
-    writePreset (preset (halls.getChildFile ("Large"), "Arena"), "Arena", { { "mix", "0.9" } });
+    writePreset (preset (halls.getChildFile ("Large"), "Arena"), "Arena", { { ParameterIds::mix, "0.9" } });
     ASSERT_TRUE (preset (halls, "Bundle").createDirectory().wasOk());
     manager->savePreset ("Current");
 
@@ -250,14 +251,14 @@ TEST_F (PresetManagerTest, ListedPresetsThatAreNoFilesInTheirCategoryLoadNothing
     {
         manager->loadPreset (name);
         EXPECT_EQ (manager->getCurrentPreset(), "Current");
-        EXPECT_FLOAT_EQ (processor.value ("mix"), 0.333f);
+        EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.333f);
     }
 }
 
 TEST_F (PresetManagerTest, LoadingRefusesFilesThatAreNoParameterTree)
 {
     manager->savePreset ("Current");
-    processor.setValue ("mix", 0.25f);
+    processor.setValue (ParameterIds::mix, 0.25f);
 
     const std::pair<const char*, const char*> cases[] = {
         { "Not XML", "this is not XML" },
@@ -272,24 +273,24 @@ TEST_F (PresetManagerTest, LoadingRefusesFilesThatAreNoParameterTree)
         ASSERT_TRUE (preset (userFolder(), name).replaceWithText (text));
         manager->loadPreset (name);
         EXPECT_EQ (manager->getCurrentPreset(), "Current");
-        EXPECT_FLOAT_EQ (processor.value ("mix"), 0.25f);
+        EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.25f);
         EXPECT_EQ (processor.tree.state.getType().toString(), "Parameters");
     }
 }
 
 TEST_F (PresetManagerTest, LoadingResetsMissingAndNonFiniteValuesToDefaults)
 {
-    processor.setValue ("mix", 0.9f);
-    processor.setValue ("decay", 0.9f);
-    processor.setValue ("highCut", 400.0f);
+    processor.setValue (ParameterIds::mix, 0.9f);
+    processor.setValue (ParameterIds::decay, 0.9f);
+    processor.setValue (ParameterIds::highCut, 400.0f);
 
-    writePreset (preset (userFolder(), "Partial"), "Partial", { { "mix", "nan" }, { "decay", "inf" } }, "PARAMETERS");
+    writePreset (preset (userFolder(), "Partial"), "Partial", { { ParameterIds::mix, "nan" }, { ParameterIds::decay, "inf" } }, "PARAMETERS");
     manager->loadPreset ("Partial");
 
     EXPECT_EQ (manager->getCurrentPreset(), "Partial");
-    EXPECT_FLOAT_EQ (processor.value ("mix"), 0.333f);
-    EXPECT_FLOAT_EQ (processor.value ("decay"), 0.5f);
-    EXPECT_FLOAT_EQ (processor.value ("highCut"), 10000.0f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::mix), 0.333f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::decay), 0.5f);
+    EXPECT_FLOAT_EQ (processor.value (ParameterIds::highCut), 10000.0f);
     EXPECT_EQ (processor.tree.copyState().getNumChildren(), 3);
 }
 

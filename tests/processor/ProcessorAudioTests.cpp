@@ -1,6 +1,7 @@
 #include "processor/ZelvorAudioProcessor.h"
 #include "engine/Plate.h"
 #include "support/AllocationCounter.h"
+#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -126,9 +127,9 @@ TEST_F (ProcessorAudioTest, APreparationPreparesThePlateOnce)
         prepare (sampleRate, 512, juce::AudioChannelSet::stereo());
 
         EXPECT_EQ (plate.preparations, before + 1) << sampleRate;
-        EXPECT_EQ (callbacksOf ("size"), 1u);
-        EXPECT_EQ (callbacksOf ("dampingFreq_plate"), 2u);
-        EXPECT_EQ (callbacksOf ("mix"), 1u);
+        EXPECT_EQ (callbacksOf (ParameterIds::size), 1u);
+        EXPECT_EQ (callbacksOf (ParameterIds::dampingFreq_plate), 2u);
+        EXPECT_EQ (callbacksOf (ParameterIds::mix), 1u);
         EXPECT_FLOAT_EQ (plate.earlyNetwork.earlyGain, 0.1f + 0.7f * 0.5f) << "the decay callback ran";
     }
 }
@@ -214,7 +215,7 @@ TEST_F (ProcessorAudioTest, ASizeChangeAllocatesOnlyTheResponseCopies)
     for (int block = 0; block < 100; ++block)
         processNoise();
 
-    processor.getParameterTree().getParameter ("size")->setValueNotifyingHost (0.9f);
+    processor.getParameterTree().getParameter (ParameterIds::size)->setValueNotifyingHost (0.9f);
 
     std::size_t allocations = 0, deallocations = 0;
     {

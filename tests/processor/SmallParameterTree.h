@@ -2,6 +2,7 @@
 
 #include "processor/PresetFolders.h"
 #include "support/NullProcessor.h"
+#include "engine/ParameterIds.h"
 
 #include <memory>
 
@@ -32,11 +33,11 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("mix", 1), "mix",
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID (ParameterIds::mix, 1), ParameterIds::mix,
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f), 0.333f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("decay", 1), "decay",
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID (ParameterIds::decay, 1), ParameterIds::decay,
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f), 0.5f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("highCut", 1), "highCut",
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID (ParameterIds::highCut, 1), ParameterIds::highCut,
                                                                  juce::NormalisableRange<float> (20.0f, 22000.0f, 10.0f), 10000.0f));
         return layout;
     }
