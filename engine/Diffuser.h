@@ -73,6 +73,7 @@ public:
         delayed by its entry plus 1, as a line is read before it is written.
     */
     std::array<int, numChannels> lineLengths {};
+    /** Drawn by drawSignFlips (through draws), which also makes the mask that process applies. */
     std::array<bool, numChannels> signFlips {};
     /** Per-line stagger factor. */
     float spread;

@@ -7,8 +7,7 @@ Ducker::Ducker()
 
 void Ducker::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    sampleRate = spec.sampleRate;
-    envelopeFilter.prepare (sampleRate);
+    envelopeFilter.prepare (spec.sampleRate);
     update();
     reset();
 }

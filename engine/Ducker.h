@@ -68,7 +68,6 @@ private:
     void update();
 
     EnvelopeFollower envelopeFilter;
-    double sampleRate = 44100.0;
     float thresholdDb = 0.0f, ratio = 1.0f, attackMs = 1.0f, releaseMs = 100.0f;
     float threshold = 1.0f, thresholdInverse = 1.0f, ratioInverse = 1.0f;
 };

@@ -45,7 +45,8 @@ void EarlyNetwork::process (NetworkFrame& frame)
 
     const auto k = dampingIntensity;
 
-    // Read before write: each line delays by its length plus 1.
+    // Read before write: each line delays by its length plus 1. The lines share one
+    // length (applyLength sets them together), so one read takes all eight.
     const auto delayed = lines.read (lines.delayTime[0].samples);
     const auto damped = dampingFilters.processSample (delayed);
     frame = frame + delayed * (1.0f - k) + damped * k;

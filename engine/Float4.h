@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
-/** Four floats in one vector register: SSE2 on x86-64 (its baseline), NEON on ARM,
-    plain floats elsewhere.
+/** Four floats in one vector register: SSE2 on x86-64 (its baseline), NEON on
+    64-bit ARM, plain floats elsewhere.
 
     Every operation works lane by lane and rounds as the scalar operation does, so a
     lane computes bit for bit what the same expression on floats computes. Beyond the
@@ -18,7 +18,10 @@
 */
 struct Float4
 {
-#if JUCE_USE_SIMD && (defined(__SSE2__) || defined(_M_X64) || defined(__amd64__) || (defined(_M_IX86_FP) && _M_IX86_FP == 2))
+// SSE2 on x86-64 only: 32-bit MSVC cannot pass vector values by value. NEON on
+// 64-bit ARM only: 32-bit ARM's vector unit flushes denormals where its scalar
+// one does not, so its lanes would not compute what scalar code computes.
+#if JUCE_USE_SIMD && (defined(__x86_64__) || (defined(_M_X64) && ! defined(_M_ARM64EC)))
     using Native = __m128;
 
     static Float4 load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
@@ -72,7 +75,7 @@ struct Float4
     /** Whether lanes 0 and 1 of a mask are both set. */
     bool firstTwoSet() const noexcept { return (_mm_movemask_ps (value) & 3) == 3; }
 
-#elif JUCE_USE_SIMD && JUCE_ARM
+#elif JUCE_USE_SIMD && (defined(__aarch64__) || defined(_M_ARM64))
     using Native = float32x4_t;
 
     static Float4 load (const float* p) noexcept { return { vld1q_f32 (p) }; }

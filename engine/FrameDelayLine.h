@@ -20,6 +20,12 @@
     The ring is as long as the largest channel needs: a delay from a channel's
     capacity on grows that channel (and, when it needs more room, the ring, which
     allocates), keeping the stored frames at their positions and adding silence.
+    A channel reads what a single line of its own would read as long as no line
+    grows while it holds samples: a grown single line shifts its older samples,
+    the shared ring does so only when the ring itself grows, and then for every
+    channel. The networks size their lines for their longest delays and are
+    cleared whenever they are prepared, so their lines never grow while they hold
+    samples.
 */
 class FrameDelayLine
 {

@@ -14,13 +14,15 @@ MultichannelConvolver::MultichannelConvolver (const juce::AudioBuffer<float>& re
 
 void MultichannelConvolver::process (const juce::dsp::AudioBlock<const float>& input, const juce::dsp::AudioBlock<float>& output) noexcept
 {
-    jassert (input.getNumChannels() <= maxChannels && output.getNumChannels() <= maxChannels);
-
-    const auto numChannels = std::min (input.getNumChannels(), output.getNumChannels());
+    const auto numChannels = std::min ({ input.getNumChannels(), output.getNumChannels(), maxChannels });
     const auto numSamples = std::min (input.getNumSamples(), output.getNumSamples());
 
     for (size_t channel = 0; channel < numChannels; ++channel)
         channels[channel].process (input.getChannelPointer (channel), output.getChannelPointer (channel), numSamples);
+
+    // Output channels beyond the convolved ones copy the first, as JUCE's convolution does.
+    for (auto channel = numChannels; channel < output.getNumChannels(); ++channel)
+        output.getSingleChannelBlock (channel).copyFrom (output.getSingleChannelBlock (0));
 }
 
 void MultichannelConvolver::reset() noexcept

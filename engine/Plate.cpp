@@ -45,6 +45,8 @@ Plate<SampleType, numIoChannels, numInternalChannels, numNetworkChannels>::Plate
       earlyNetwork (internalBlockSize),
       tailNetwork (internalBlockSize, ranges["maximumModulationIntensity"])
 {
+    // The networks run on frames transposed four samples at a time.
+    jassert (internalBlockSize % 4 == 0);
     this->internalBlock = this->internalBlock.getSubBlock (0, static_cast<size_t> (internalBlockSize));
 
     impulseResponse.data = ZelvorResources::plateImpulseResponseWav;

@@ -13,8 +13,9 @@
     is of no concern to a bin-by-bin product, which is all that convolution
     does between the two transforms.
 
-    Written for this one size, a transform pair takes about a third of the
-    instructions of FFTW's and needs no library.
+    Written for this one size, it needs no library; measured against FFTW's
+    32-point transforms (docs/performance.md) a pair took about a third of the
+    instructions and two thirds of the time.
 */
 class RealFft32
 {

@@ -2,7 +2,7 @@
 
 #include "engine/Float4.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__) || (defined(_M_X64) && ! defined(_M_ARM64EC))
  #define ZELVOR_HAS_AVX_KERNEL 1
  #include <immintrin.h>
 
@@ -11,6 +11,7 @@
  #if defined(__GNUC__) || defined(__clang__)
   #define ZELVOR_AVX_FUNCTION __attribute__ ((target ("avx")))
  #else
+  #include <intrin.h>
   #define ZELVOR_AVX_FUNCTION
  #endif
 #else
@@ -104,10 +105,30 @@ ZELVOR_AVX_FUNCTION void avx (Spectrum& sum, const Spectrum* x, const Spectrum* 
 } // namespace
 #endif
 
+#if ZELVOR_HAS_AVX_KERNEL
+namespace
+{
+// The processor has AVX and the operating system saves its registers.
+bool systemRunsAvx() noexcept
+{
+ #if defined(__GNUC__) || defined(__clang__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx");
+ #else
+    int info[4];
+    __cpuid (info, 1);
+    const auto osSavesExtendedState = (info[2] & (1 << 27)) != 0;
+    const auto hasAvx = (info[2] & (1 << 28)) != 0;
+    return osSavesExtendedState && hasAvx && (_xgetbv (0) & 6) == 6;
+ #endif
+}
+} // namespace
+#endif
+
 Kernel get()
 {
 #if ZELVOR_HAS_AVX_KERNEL
-    if (juce::SystemStats::hasAVX())
+    if (systemRunsAvx())
         return avx;
 #endif
 

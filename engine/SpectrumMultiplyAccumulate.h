@@ -9,8 +9,8 @@
 
     The portable kernel runs on Float4 (SSE2, NEON or plain floats). On x86-64
     processors with AVX a kernel on eight lanes does the same per-bin operations in
-    the same order, so both give the same result; get chooses once, off the audio
-    thread (the processor query may read system files).
+    the same order, so both give the same result; get asks the processor and the
+    system, which its owners do off the audio thread.
 */
 namespace SpectrumMultiplyAccumulate
 {

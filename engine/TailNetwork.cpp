@@ -114,7 +114,8 @@ void TailNetwork::process (NetworkFrame& frame)
     // Write, then read: each line delays by exactly its length.
     delays.push (feedback * (1.0f - k) + damped * k + frame);
 
-    // Lines 0 to 5 share the base length; the swept ones interpolate.
+    // Lines 0 to 5 share the base length (applyLengths sets them together), so one
+    // read takes them; the swept ones interpolate.
     alignas (16) float lineOutputs[numChannels];
     delays.read (delays.delayTime[0].samples).store (lineOutputs);
 

@@ -65,10 +65,11 @@ public:
 
     /** Sets line ch to d samples as the clamped delays do: whole samples below 1 or
         above the line's ring size N become max (0, min (N - 3, samples)), the
-        fraction is kept; lines 0 to 5 use whole samples only. Inline, as the swept
-        lines take a new delay every sample.
+        fraction is kept; lines 0 to 5 use whole samples only, and process reads
+        them together, so they must share one length (applyLengths keeps them so).
+        Inline, as the swept lines take a new delay every sample.
     */
-    forcedinline void setLineDelay (std::size_t ch, float d) noexcept
+    forcedinline void setLineDelay (std::size_t ch, float d)
     {
         const auto requested = DelayTime::clamped (d, delays.bufferSize (ch));
 

@@ -71,8 +71,8 @@ TEST (FrameDelayLine, CapacityAndSizeFollowEachChannel)
     EXPECT_EQ (line.capacity[0], 4) << "the other channels keep their capacity";
 }
 
-// Growing keeps the stored samples where they are and adds silence, as a single line does,
-// so a channel that grows while audio runs reads what a DelayLine of its size would read.
+// Growing keeps the stored samples where they are and adds silence, as a single line does:
+// a channel whose growth sets the ring's length reads what a DelayLine of its size reads.
 TEST (FrameDelayLine, GrowingKeepsTheSamplesAtTheirPlaces)
 {
     FrameDelayLine frames;
