@@ -1,41 +1,9 @@
 #pragma once
 
+#include "engine/IirSection.h"
 #include "engine/SamplePair.h"
 
 #include <juce_dsp/juce_dsp.h>
-
-/** The arithmetic of one first- or second-order IIR section over a block:
-    the coefficients as they were at its start and the state, carried in locals.
-    Lanes is SamplePair for both channels of one section, or SampleQuad for
-    both channels of two sections side by side. Transposed direct form II with
-    the operations of juce::dsp::IIR::Filter, in its order.
-*/
-template <int sectionOrder, typename Lanes>
-struct IirSection
-{
-    static_assert (sectionOrder == 1 || sectionOrder == 2, "first- and second-order sections only");
-
-    static constexpr int order = sectionOrder;
-
-    Lanes b0, b1, b2, a1, a2, state1, state2;
-
-    Lanes processSample (Lanes input) noexcept
-    {
-        const auto output = input * b0 + state1;
-
-        if constexpr (order == 1)
-        {
-            state1 = input * b1 - output * a1;
-        }
-        else
-        {
-            state1 = input * b1 - output * a1 + state2;
-            state2 = input * b2 - output * a2;
-        }
-
-        return output;
-    }
-};
 
 /** One first- or second-order IIR section for both channels at once, on one
     set of JUCE coefficients shared by the two channels.

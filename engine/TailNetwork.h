@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Diffuser.h"
-#include "engine/FirstOrderFilter.h"
+#include "engine/FirstOrderFilterBank.h"
 #include "engine/TrigonometricLfo.h"
 
 #include <juce_dsp/juce_dsp.h>

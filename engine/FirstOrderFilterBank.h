@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/IirSection.h"
 #include "engine/NetworkFrame.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -8,8 +9,8 @@
     JUCE coefficients.
 
     Each lane computes exactly what juce::dsp::IIR::Filter::processSample computes for
-    first-order coefficients (transposed direct form II, the same operations in the
-    same order), for all eight channels at once.
+    first-order coefficients, which it reads on every call: the filters follow a
+    coefficient change at the next sample, and no state is snapped to zero.
 */
 struct FirstOrderFilterBank
 {
@@ -21,9 +22,12 @@ struct FirstOrderFilterBank
 
     NetworkFrame processSample (const NetworkFrame& x) noexcept
     {
-        const auto* c = coefficients->coefficients.begin();
-        const auto y = x * c[0] + state;
-        state = x * c[1] - y * c[2];
+        const auto* c = coefficients->getRawCoefficients();
+        const auto zero = NetworkFrame::broadcast (0.0f);
+        IirSection<1, NetworkFrame> section { NetworkFrame::broadcast (c[0]), NetworkFrame::broadcast (c[1]), zero,
+                                              NetworkFrame::broadcast (c[2]), zero, state, zero };
+        const auto y = section.processSample (x);
+        state = section.state1;
         return y;
     }
 };
