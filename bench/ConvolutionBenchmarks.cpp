@@ -1,3 +1,4 @@
+#include "WhiteNoise.h"
 #include "engine/ImpulseResponseConvolution.h"
 #include "engine/ImpulseResponseLoader.h"
 
@@ -27,13 +28,7 @@ void runOneSecond (benchmark::State& state, Convolution& convolution)
                                      Convolution::Normalise::yes);
     convolution.prepare ({ internalRate, 16, 2 });
 
-    juce::AudioBuffer<float> noise (2, samplesPerSecond);
-    juce::Random random (1234);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < samplesPerSecond; ++i)
-            noise.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
-
+    const auto noise = whiteNoise (2, samplesPerSecond, 1234);
     juce::AudioBuffer<float> buffer (2, samplesPerSecond);
 
     for (auto _ : state)

@@ -1,3 +1,4 @@
+#include "WhiteNoise.h"
 #include "engine/AlgorithmRanges.h"
 #include "engine/Plate.h"
 #include "engine/ZelvorParameterHandler.h"
@@ -28,13 +29,7 @@ void BM_PlateOneSecond (benchmark::State& state)
         for (auto& callback : model->callbacks[index])
             callback (model->rawValues[index]->load());
 
-    juce::AudioBuffer<float> noise (2, samples);
-    juce::Random random (1234);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < samples; ++i)
-            noise.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
-
+    const auto noise = whiteNoise (2, samples, 1234);
     juce::AudioBuffer<float> buffer (2, samples);
 
     for (auto _ : state)

@@ -82,13 +82,7 @@ TEST (BiquadCascade, ComputesWhatJucesFilterChainsComputeBitForBit)
                     chains[channel].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
                 }
 
-                auto block = juce::dsp::AudioBlock<float> (actual).getSubBlock (start, count);
-                float* channelPointers[] = { block.getChannelPointer (0), block.getChannelPointer (block.getNumChannels() - 1) };
-
-                if (channels == 2)
-                    ours.process<2> (channelPointers, count);
-                else
-                    ours.process<1> (channelPointers, count);
+                DifferentialSupport::processOneOrTwo (ours, juce::dsp::AudioBlock<float> (actual).getSubBlock (start, count), count);
 
                 start += count;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ImpulseResponseLoader.h"
 #include "engine/SamplePair.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -15,6 +16,30 @@
 */
 namespace DifferentialSupport
 {
+/** The embedded plate response trimmed to length samples as the Plate trims it (0: the whole response). */
+inline juce::AudioBuffer<float> plateResponse (int length)
+{
+    ImpulseResponseLoader loader;
+    loader.load();
+
+    if (length > 0)
+        loader.makeTrimmedCopy (length);
+
+    return loader.getActiveResponse();
+}
+
+/** Runs one of our two-channel processors on a block of one or two channels. */
+template <typename Processor>
+void processOneOrTwo (Processor& processor, const juce::dsp::AudioBlock<float>& block, std::size_t count)
+{
+    float* channels[] = { block.getChannelPointer (0), block.getChannelPointer (block.getNumChannels() - 1) };
+
+    if (block.getNumChannels() == 2)
+        processor.template process<2> (channels, count);
+    else
+        processor.template process<1> (channels, count);
+}
+
 inline const double sampleRates[] = { 44100.0, 48000.0, 96000.0 };
 
 /** Noise at full scale, then decaying through the range in which JUCE's

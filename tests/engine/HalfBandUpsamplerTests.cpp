@@ -40,12 +40,7 @@ TEST (HalfBandUpsampler, ComputesWhatJucesOversamplingComputesBitForBit)
 
             auto outputBlock = juce::dsp::AudioBlock<float> (actual).getSubBlock (2 * start, 2 * count);
             outputBlock.copyFrom (inputBlock);
-            float* channelPointers[] = { outputBlock.getChannelPointer (0), outputBlock.getChannelPointer (outputBlock.getNumChannels() - 1) };
-
-            if (channels == 2)
-                ours.process<2> (channelPointers, count);
-            else
-                ours.process<1> (channelPointers, count);
+            DifferentialSupport::processOneOrTwo (ours, outputBlock, count);
 
             start += count;
         }

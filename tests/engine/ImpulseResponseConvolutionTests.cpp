@@ -1,5 +1,5 @@
+#include "DifferentialSupport.h"
 #include "engine/ImpulseResponseConvolution.h"
-#include "engine/ImpulseResponseLoader.h"
 #include "engine/ImpulseResponsePreparation.h"
 #include "support/AllocationCounter.h"
 
@@ -28,16 +28,7 @@ struct Response
     bool stereo;
 };
 
-juce::AudioBuffer<float> plateResponse (int length)
-{
-    ImpulseResponseLoader loader;
-    loader.load();
-
-    if (length > 0)
-        loader.makeTrimmedCopy (length);
-
-    return loader.getActiveResponse();
-}
+using DifferentialSupport::plateResponse;
 
 template <typename Convolution>
 void load (Convolution& convolution, const Response& response)

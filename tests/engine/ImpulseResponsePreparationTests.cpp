@@ -1,4 +1,4 @@
-#include "engine/ImpulseResponseLoader.h"
+#include "DifferentialSupport.h"
 #include "engine/ImpulseResponsePreparation.h"
 
 #include <gtest/gtest.h>
@@ -48,16 +48,7 @@ juce::AudioBuffer<float> juceResponse (const juce::AudioBuffer<float>& response,
     return output;
 }
 
-juce::AudioBuffer<float> plateResponse (int length)
-{
-    ImpulseResponseLoader loader;
-    loader.load();
-
-    if (length > 0)
-        loader.makeTrimmedCopy (length);
-
-    return loader.getActiveResponse();
-}
+using DifferentialSupport::plateResponse;
 
 /** A stereo response whose channels start and end at different times, with silence around them. */
 juce::AudioBuffer<float> paddedResponse()

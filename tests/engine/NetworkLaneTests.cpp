@@ -228,27 +228,36 @@ void applySettings (Network& network, Model& model, const Settings& settings, fl
     model.damping.setCoefficients (coefficients);
     gain = settings.gain;
 }
+
+/** Noise, then silence, through the network and the model, with the settings changing
+    every 4000 samples; setGain hands the loop gain to the network.
+*/
+template <typename Network, typename Model, typename SetGain>
+void expectLanesMatchTheModel (Network& network, Model& model, juce::int64 seed, SetGain&& setGain)
+{
+    juce::Random random (seed);
+    float gain = 0.0f;
+
+    for (int n = 0; n < 20000; ++n)
+    {
+        if (n % 4000 == 0)
+            applySettings (network, model, settingsSequence[n / 4000], gain);
+
+        setGain (gain);
+        const auto input = n < 15000 ? noiseFrame (random, 1.0f) : Frame {};
+        auto expected = input;
+        model.process (expected, network.fade.getCurrentValue(), gain, network.dampingIntensity);
+
+        ASSERT_TRUE (sameBits (processFrame (network, input), expected)) << "sample " << n;
+    }
+}
 } // namespace
 
 TEST (NetworkLanes, EarlyNetworkMatchesTheScalarArithmetic)
 {
     auto network = makeEarlyNetwork();
     ScalarEarlyNetwork model (*network);
-    juce::Random random (3);
-    float gain = 0.0f;
-
-    for (int n = 0; n < 20000; ++n)
-    {
-        if (n % 4000 == 0)
-            applySettings (*network, model, settingsSequence[n / 4000], gain);
-
-        network->earlyGain = gain;
-        const auto input = n < 15000 ? noiseFrame (random, 1.0f) : Frame {};
-        auto expected = input;
-        model.process (expected, network->fade.getCurrentValue(), gain, network->dampingIntensity);
-
-        ASSERT_TRUE (sameBits (processFrame (*network, input), expected)) << "sample " << n;
-    }
+    expectLanesMatchTheModel (*network, model, 3, [&] (float gain) { network->earlyGain = gain; });
 }
 
 TEST (NetworkLanes, TailNetworkMatchesTheScalarArithmeticWithItsLfosRunning)
@@ -261,19 +270,5 @@ TEST (NetworkLanes, TailNetworkMatchesTheScalarArithmeticWithItsLfosRunning)
     ScalarTailNetwork model (*network);
     model.sine.oscillator.setFrequency (2.5f, true);
     model.cosine.oscillator.setFrequency (2.5f, true);
-    juce::Random random (4);
-    float gain = 0.0f;
-
-    for (int n = 0; n < 20000; ++n)
-    {
-        if (n % 4000 == 0)
-            applySettings (*network, model, settingsSequence[n / 4000], gain);
-
-        network->tailFeedback = gain;
-        const auto input = n < 15000 ? noiseFrame (random, 1.0f) : Frame {};
-        auto expected = input;
-        model.process (expected, network->fade.getCurrentValue(), gain, network->dampingIntensity);
-
-        ASSERT_TRUE (sameBits (processFrame (*network, input), expected)) << "sample " << n;
-    }
+    expectLanesMatchTheModel (*network, model, 4, [&] (float gain) { network->tailFeedback = gain; });
 }
