@@ -1,7 +1,14 @@
 #include "bench/PinkNoise.h"
 #include "tests/support/SettledProcessor.h"
 
-#include <valgrind/callgrind.h>
+// Without valgrind's header (other systems) the program still runs, for other profilers.
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+#else
+ #define CALLGRIND_ZERO_STATS do {} while (false)
+ #define CALLGRIND_TOGGLE_COLLECT do {} while (false)
+ #define CALLGRIND_DUMP_STATS do {} while (false)
+#endif
 
 #include <cstdio>
 #include <cstdlib>
