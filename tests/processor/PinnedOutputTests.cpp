@@ -1,6 +1,5 @@
 #include "support/SettledProcessor.h"
 #include "processor/PinnedOutputReference.h"
-#include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +31,11 @@ constexpr int segmentLength = 512;
 const PinnedCase pinnedCases[] = {
     { "defaults48kStereo", 48000.0, 2, 512, {} },
     { "bright44kMono", 44100.0, 1, 100,
-      { { ParameterIds::decay, 0.9f }, { ParameterIds::dampingFreq_plate, 8000.0f }, { ParameterIds::character, 0.8f }, { ParameterIds::modulationWidth, 1.0f },
-        { ParameterIds::highCut, 5000.0f }, { ParameterIds::mix, 1.0f } } },
+      { { "decay", 0.9f }, { "dampingFreq_plate", 8000.0f }, { "character", 0.8f }, { "modulationWidth", 1.0f },
+        { "highCut", 5000.0f }, { "mix", 1.0f } } },
     { "endless96kStereo", 96000.0, 2, 64,
-      { { ParameterIds::decay, 1.0f }, { ParameterIds::size, 0.2f }, { ParameterIds::diffusion, 0.2f }, { ParameterIds::duckingAmount, 0.3f }, { ParameterIds::tilt, 0.8f },
-        { ParameterIds::lowCut, 200.0f }, { ParameterIds::predelayMs, 100.0f }, { ParameterIds::modulationFrequency, 3.0f } } },
+      { { "decay", 1.0f }, { "size", 0.2f }, { "diffusion", 0.2f }, { "duckingAmount", 0.3f }, { "tilt", 0.8f },
+        { "lowCut", 200.0f }, { "predelayMs", 100.0f }, { "modulationFrequency", 3.0f } } },
 };
 
 /** Per channel and 512-sample segment: the energy, and the segment's 257th sample. */
