@@ -15,7 +15,7 @@ test_packages=(
     googletest libgtest-dev
     xvfb xauth libxtst-dev
     clang libclang-rt-14-dev
-    libbenchmark-dev dragonfly-reverb-lv2
+    libbenchmark-dev dragonfly-reverb-lv2 valgrind
 )
 
 case "${1:-}" in
