@@ -1,4 +1,4 @@
-#include "WhiteNoise.h"
+#include "tests/support/WhiteNoise.h"
 #include "engine/ImpulseResponseConvolution.h"
 #include "engine/ImpulseResponseLoader.h"
 

@@ -1,4 +1,4 @@
-#include "WhiteNoise.h"
+#include "tests/support/WhiteNoise.h"
 #include "engine/AlgorithmRanges.h"
 #include "engine/Plate.h"
 #include "engine/ZelvorParameterHandler.h"

@@ -2,6 +2,7 @@
 #include "engine/ImpulseResponseConvolution.h"
 #include "engine/ImpulseResponsePreparation.h"
 #include "support/AllocationCounter.h"
+#include "support/WhiteNoise.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,6 @@ void load (Convolution& convolution, const Response& response)
                                      Owner::Normalise::yes);
 }
 
-juce::AudioBuffer<float> noise (int channels, int length, juce::int64 seed)
-{
-    juce::AudioBuffer<float> buffer (channels, length);
-    juce::Random random (seed);
-
-    for (int channel = 0; channel < channels; ++channel)
-        for (int i = 0; i < length; ++i)
-            buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
-
-    return buffer;
-}
-
 /** Calls 0-sample blocks until the response size changes; false after a generous deadline. Allocates nothing. */
 template <typename Convolution>
 bool waitForSwitch (Convolution& convolution, int channels, int previousSize)
@@ -79,7 +68,7 @@ class ConvolutionPair
 {
 public:
     ConvolutionPair (double rate, int numChannels, bool unevenCalls, const Response& first)
-        : sampleRate (rate), channels (numChannels), uneven (unevenCalls), input (noise (numChannels, static_cast<int> (rate * 2.0), 11))
+        : sampleRate (rate), channels (numChannels), uneven (unevenCalls), input (whiteNoise (numChannels, static_cast<int> (rate * 2.0), 11))
     {
         load (reference, first);
         load (ours, first);
@@ -210,7 +199,7 @@ TEST (ImpulseResponseConvolution, ProcessesNothingBeforePrepare)
     load (convolution, sizeHalf);
     EXPECT_EQ (convolution.getCurrentIRSize(), 0);
 
-    auto buffer = noise (2, 32, 1);
+    auto buffer = whiteNoise (2, 32, 1);
     const auto before = buffer;
     juce::dsp::AudioBlock<float> block (buffer);
     convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
@@ -226,7 +215,7 @@ TEST (ImpulseResponseConvolution, LoadAndProcessAllocateNothingAlsoDuringASwitch
     convolution.prepare ({ 24000.0, 16, 2 });
 
     auto next = plateResponse (960);
-    auto buffer = noise (2, 4800, 2);
+    auto buffer = whiteNoise (2, 4800, 2);
     juce::dsp::AudioBlock<float> whole (buffer);
     const auto previousSize = convolution.getCurrentIRSize();
 

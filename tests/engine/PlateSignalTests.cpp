@@ -1,6 +1,7 @@
 #include "DifferentialSupport.h"
 #include "PlateFixture.h"
 #include "support/AllocationCounter.h"
+#include "support/WhiteNoise.h"
 #include "engine/ParameterIds.h"
 
 #include <algorithm>
@@ -9,15 +10,6 @@
 namespace
 {
 using PlateSignal = PlateFixture;
-
-void fillWithNoise (juce::AudioBuffer<float>& buffer, int seed)
-{
-    juce::Random random (seed);
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
-}
 
 int firstNonZero (const juce::AudioBuffer<float>& buffer, int channel)
 {
@@ -68,7 +60,7 @@ TEST_F (PlateSignal, MonoConvolvesOnlyChannelZeroAndSpreadsItOverTheOddChannels)
     prepare (48000.0, 1);
 
     juce::AudioBuffer<float> buffer (1, 32);
-    fillWithNoise (buffer, 3);
+    fillWithWhiteNoise (buffer, 3);
     juce::dsp::AudioBlock<float> block (buffer);
     const auto gains = plate->getCharacterGains (0.5f);
     plate->spreadInput (block, gains);
@@ -95,7 +87,7 @@ TEST_F (PlateSignal, StereoSpreadsEachConvolvedChannelOverHalfTheNetworkChannels
     prepare (48000.0, 2);
 
     juce::AudioBuffer<float> buffer (2, 32);
-    fillWithNoise (buffer, 4);
+    fillWithWhiteNoise (buffer, 4);
     juce::dsp::AudioBlock<float> block (buffer);
     const auto gains = plate->getCharacterGains (0.5f);
     plate->spreadInput (block, gains);
@@ -262,7 +254,7 @@ TEST_F (PlateSignal, ProcessAllocatesNothing)
     // Covers the networks' length changes at the bottom of their fades and the
     // convolution's switch to the response that the size mapping loaded.
     juce::AudioBuffer<float> buffer (2, 48000);
-    fillWithNoise (buffer, 5);
+    fillWithWhiteNoise (buffer, 5);
     juce::dsp::AudioBlock<float> whole (buffer);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
     AllocationCounter counter;
@@ -305,7 +297,7 @@ TEST_F (PlateSignal, ResetSilencesTheReverbAndKeepsItsSettings)
     prepareWithDefaults (2);
 
     juce::AudioBuffer<float> buffer (2, 24000);
-    fillWithNoise (buffer, 6);
+    fillWithWhiteNoise (buffer, 6);
     processBuffer (buffer);
 
     const auto feedback = plate->tailNetwork.tailFeedback;
