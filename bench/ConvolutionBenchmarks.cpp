@@ -1,6 +1,6 @@
 #include "tests/support/WhiteNoise.h"
-#include "engine/ImpulseResponseConvolution.h"
-#include "engine/ImpulseResponseLoader.h"
+#include "engine/convolution/ImpulseResponseConvolution.h"
+#include "engine/convolution/ImpulseResponseLoader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 #include "PinkNoise.h"
-#include "engine/BiquadCascade.h"
-#include "engine/BlockDelay.h"
+#include "engine/filters/BiquadCascade.h"
+#include "engine/delays/BlockDelay.h"
 #include "engine/Ducker.h"
-#include "engine/HalfBandUpsampler.h"
-#include "engine/SectionPipeline.h"
+#include "engine/filters/HalfBandUpsampler.h"
+#include "engine/filters/SectionPipeline.h"
 #include "engine/StereoDryWetMixer.h"
-#include "engine/StereoFractionalDelay.h"
-#include "engine/StereoIirFilter.h"
+#include "engine/delays/StereoFractionalDelay.h"
+#include "engine/filters/StereoIirFilter.h"
 #include "tests/support/SingleChannelDelays.h"
 
 #include <benchmark/benchmark.h>

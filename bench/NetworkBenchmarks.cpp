@@ -1,5 +1,5 @@
-#include "engine/EarlyNetwork.h"
-#include "engine/TailNetwork.h"
+#include "engine/networks/EarlyNetwork.h"
+#include "engine/networks/TailNetwork.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "tests/support/WhiteNoise.h"
-#include "engine/AlgorithmRanges.h"
+#include "engine/parameters/AlgorithmRanges.h"
 #include "engine/Plate.h"
-#include "engine/ZelvorParameterHandler.h"
+#include "engine/parameters/ZelvorParameterHandler.h"
 #include "tests/support/NullProcessor.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 #include "editor/HexBackground.h"
 #include "processor/ZelvorAudioProcessor.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ZelvorParameterHandler.h"
+#include "engine/parameters/ZelvorParameterHandler.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EnvelopeFollower.h"
-#include "engine/SamplePair.h"
+#include "engine/filters/EnvelopeFollower.h"
+#include "engine/simd/SamplePair.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,9 +1,9 @@
 #include "engine/Plate.h"
 
 #include "engine/FloatComparison.h"
-#include "engine/ParameterTexts.h"
+#include "engine/parameters/ParameterTexts.h"
 #include "resources/ZelvorResources.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

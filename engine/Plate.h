@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/AbstractAlgorithm.h"
-#include "engine/AlgorithmRanges.h"
-#include "engine/BiquadCascade.h"
-#include "engine/BlockDelay.h"
-#include "engine/EarlyNetwork.h"
-#include "engine/HalfBandUpsampler.h"
-#include "engine/ImpulseResponseConvolution.h"
-#include "engine/ImpulseResponseLoader.h"
-#include "engine/TailNetwork.h"
+#include "engine/parameters/AlgorithmRanges.h"
+#include "engine/filters/BiquadCascade.h"
+#include "engine/delays/BlockDelay.h"
+#include "engine/networks/EarlyNetwork.h"
+#include "engine/filters/HalfBandUpsampler.h"
+#include "engine/convolution/ImpulseResponseConvolution.h"
+#include "engine/convolution/ImpulseResponseLoader.h"
+#include "engine/networks/TailNetwork.h"
 
 #include <juce_dsp/juce_dsp.h>
 

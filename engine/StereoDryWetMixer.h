@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SamplePair.h"
+#include "engine/simd/SamplePair.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

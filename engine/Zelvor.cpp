@@ -2,7 +2,7 @@
 
 #include "engine/FloatComparison.h"
 #include "engine/Plate.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "engine/AbstractAlgorithm.h"
-#include "engine/AlgorithmRanges.h"
+#include "engine/parameters/AlgorithmRanges.h"
 #include "engine/Ducker.h"
 #include "engine/FixedBlockAdapter.h"
-#include "engine/SamplePair.h"
-#include "engine/SectionPipeline.h"
+#include "engine/simd/SamplePair.h"
+#include "engine/filters/SectionPipeline.h"
 #include "engine/StereoDryWetMixer.h"
-#include "engine/StereoFractionalDelay.h"
-#include "engine/StereoIirFilter.h"
-#include "engine/TiltFilter.h"
-#include "engine/ZelvorParameterHandler.h"
+#include "engine/delays/StereoFractionalDelay.h"
+#include "engine/filters/StereoIirFilter.h"
+#include "engine/filters/TiltFilter.h"
+#include "engine/parameters/ZelvorParameterHandler.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,6 +1,6 @@
 #include "processor/ParameterTreeXml.h"
 
-#include "engine/ParameterTexts.h"
+#include "engine/parameters/ParameterTexts.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/TooltipTexts.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ImpulseResponseLoader.h"
-#include "engine/SamplePair.h"
+#include "engine/convolution/ImpulseResponseLoader.h"
+#include "engine/simd/SamplePair.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/AlgorithmRanges.h"
+#include "engine/parameters/AlgorithmRanges.h"
 #include "engine/Plate.h"
-#include "engine/ZelvorParameterHandler.h"
+#include "engine/parameters/ZelvorParameterHandler.h"
 #include "support/NullProcessor.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "PlateFixture.h"
 #include "support/AllocationCounter.h"
 #include "support/WhiteNoise.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

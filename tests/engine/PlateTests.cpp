@@ -1,5 +1,5 @@
 #include "PlateFixture.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <cmath>
 

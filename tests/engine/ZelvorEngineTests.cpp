@@ -1,6 +1,6 @@
 #include "engine/Zelvor.h"
 #include "support/NullProcessor.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

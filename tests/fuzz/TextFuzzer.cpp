@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
-#include "engine/ParameterTexts.h"
-#include "engine/ZelvorParameterHandler.h"
+#include "engine/parameters/ParameterTexts.h"
+#include "engine/parameters/ZelvorParameterHandler.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "processor/ZelvorAudioProcessor.h"
 #include "support/AllocationCounter.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

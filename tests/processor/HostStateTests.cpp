@@ -1,6 +1,6 @@
 #include "processor/PresetFolders.h"
 #include "processor/ZelvorAudioProcessor.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/ParameterTexts.h"
+#include "engine/parameters/ParameterTexts.h"
 #include "processor/PresetManager.h"
 #include "processor/ZelvorAudioProcessor.h"
 #include "SmallParameterTree.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "processor/PresetManager.h"
 #include "SmallParameterTree.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

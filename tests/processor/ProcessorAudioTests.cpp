@@ -1,7 +1,7 @@
 #include "processor/ZelvorAudioProcessor.h"
 #include "engine/Plate.h"
 #include "support/AllocationCounter.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "processor/PresetFolders.h"
 #include "support/NullProcessor.h"
-#include "engine/ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <memory>
 

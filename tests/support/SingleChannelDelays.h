@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DelayTime.h"
+#include "engine/delays/DelayTime.h"
 
 #include <algorithm>
 #include <cmath>
