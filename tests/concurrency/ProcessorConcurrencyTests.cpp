@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -35,10 +36,22 @@ public:
             thread.join();
     }
 
-    void waitForBlocks (int count) const
+    /** Waits until the thread has processed count blocks; false if it has not
+        within a minute (a sanitizer slows it, a stalled thread never gets there).
+    */
+    bool waitForBlocks (int count) const
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+
         while (blocks.load() < count)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+
             std::this_thread::yield();
+        }
+
+        return true;
     }
 
     int getBlocks() const { return blocks.load(); }
@@ -160,7 +173,7 @@ TEST (ProcessorConcurrency, AudioKeepsRunningWhileTheMessageThreadWorksOnTheStat
     const auto savedState = stateOf (processor);
 
     AudioThread audio (processor);
-    audio.waitForBlocks (4);
+    ASSERT_TRUE (audio.waitForBlocks (4)) << "the audio thread stalled";
     AutomationThread automation (processor);
 
     float meterSum = 0.0f;
@@ -183,7 +196,7 @@ TEST (ProcessorConcurrency, AudioKeepsRunningWhileTheMessageThreadWorksOnTheStat
             EXPECT_FALSE (parameter->getCurrentValueAsText().isEmpty());
 
         const auto blocksBefore = audio.getBlocks();
-        audio.waitForBlocks (blocksBefore + 1);
+        ASSERT_TRUE (audio.waitForBlocks (blocksBefore + 1)) << "the audio thread stalled in round " << round;
     }
 
     automation.stop();

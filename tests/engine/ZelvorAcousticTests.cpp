@@ -1,11 +1,14 @@
+#include "engine/Plate.h"
 #include "engine/Zelvor.h"
 #include "support/NullProcessor.h"
 #include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 namespace
 {
@@ -30,14 +33,29 @@ double measureDecaySeconds (float decay, float dampingIntensity, double seconds)
     set (ParameterIds::predelayMs, 0.0f);
     engine.prepare ({ sampleRate, blockLength, 2 });
 
-    // Let the first preparation's crossfades and impulse-response load settle.
+    // Let the convolution take up the response that the preparation's "size"
+    // queued (built on another thread, so waited for with a deadline), then
+    // the crossfades and the networks' fades settle.
     juce::AudioBuffer<float> buffer (2, blockLength);
-    for (int block = 0; block < 200; ++block)
+    const auto processSilence = [&]
     {
         buffer.clear();
         juce::dsp::AudioBlock<float> audio (buffer);
         engine.process (juce::dsp::ProcessContextReplacing<float> (audio));
+    };
+
+    const auto& convolution = static_cast<Plate<float, 2, 8, 8>&> (*engine.algorithms[0]).convolution;
+    const auto installed = convolution.getCurrentIRSize();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (convolution.getCurrentIRSize() == installed && std::chrono::steady_clock::now() < deadline)
+    {
+        processSilence();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
+    EXPECT_NE (convolution.getCurrentIRSize(), installed) << "the response for the size never arrived";
+
+    for (int block = 0; block < 200; ++block)
+        processSilence();
     engine.reset();
 
     const auto total = static_cast<int> (seconds * sampleRate);

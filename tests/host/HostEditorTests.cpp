@@ -30,6 +30,24 @@ void runMessagesFor (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+/** Runs the host's message thread until done() holds, for ten seconds at most:
+    how soon the display or another thread gets there depends on the machine.
+    Returns whether done() held.
+*/
+template <typename Condition>
+bool runMessagesUntil (Condition&& done)
+{
+    for (int waited = 0; ! done(); waited += 10)
+    {
+        if (waited >= 10000)
+            return false;
+
+        runMessagesFor (10);
+    }
+
+    return true;
+}
+
 /** Feeds noise through the plug-in on its own thread, as a DAW's audio thread does. */
 class AudioThread
 {
@@ -347,7 +365,7 @@ TEST (HostEditor, OpensResizesAndClosesWhileAudioRuns)
         window.reset();
         runMessagesFor (100);
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
-        EXPECT_GT (audio.blocksProcessed(), blocksBeforeClosing);
+        EXPECT_TRUE (runMessagesUntil ([&] { return audio.blocksProcessed() > blocksBeforeClosing; }));
 
         // And a second time, to see that a new editor opens as the first did.
         auto* again = plugin->createEditorIfNeeded();
@@ -451,8 +469,7 @@ TEST_F (HostEditorPresets, PicksAPresetFromTheListInTheWindow)
                          && screen.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
 
         // The pick reaches the host's copy of the parameter through the plug-in's controller.
-        for (int wait = 0; picked && wait < 50 && std::abs (mix->getValue() - 0.8f) > 1.0e-3f; ++wait)
-            runMessagesFor (100);
+        runMessagesUntil ([&] { return ! picked || std::abs (mix->getValue() - 0.8f) <= 1.0e-3f; });
 
         return picked;
     });
@@ -474,16 +491,20 @@ TEST_F (HostEditorPresets, SavesUnderTheNameTypedIntoTheDialog)
         const auto clicked = screen.click (shown.editor.getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
 
         juce::Rectangle<int> dialog;
-        for (const auto& bounds : screen.boundsOfOurWindowsOnShow())
-            if (! windowsBefore.contains (bounds))
-                dialog = bounds;
+        const auto dialogShown = [&]
+        {
+            for (const auto& bounds : screen.boundsOfOurWindowsOnShow())
+                if (! windowsBefore.contains (bounds))
+                    dialog = bounds;
 
-        const auto typed = clicked && dialog.getWidth() == 600
+            return dialog.getWidth() == 600;
+        };
+
+        const auto typed = clicked && runMessagesUntil (dialogShown)
                         && screen.click ({ dialog.getCentreX(), dialog.getBottom() - 63 })
                         && screen.type ("hosteditorsave\n");
 
-        for (int wait = 0; typed && wait < 30 && ! saved.existsAsFile(); ++wait)
-            runMessagesFor (100);
+        runMessagesUntil ([&] { return ! typed || saved.existsAsFile(); });
 
         return typed;
     });
@@ -501,12 +522,12 @@ TEST_F (HostEditorPresets, SaveDialogClosesWithTheEditor)
         DisplayUnderTest screen;
         const auto windowsBefore = screen.countOurWindowsOnShow();
         screen.click (shown.editor.getScreenPosition() + juce::Point<int> (15 + 288 + 19, 15 + 19));
-        runMessagesFor (300);
-        const auto opened = screen.countOurWindowsOnShow() == windowsBefore + 1;
+        const auto opened = runMessagesUntil ([&] { return screen.countOurWindowsOnShow() == windowsBefore + 1; });
 
         // Closing the editor with the dialog open ends the dialog too.
         shown.close();
-        EXPECT_EQ (screen.countOurWindowsOnShow(), windowsBefore - 1);
+        EXPECT_TRUE (runMessagesUntil ([&] { return screen.countOurWindowsOnShow() == windowsBefore - 1; }))
+            << screen.countOurWindowsOnShow() << " windows of ours on show, " << windowsBefore - 1 << " expected";
 
         return opened;
     });

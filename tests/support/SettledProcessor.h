@@ -3,6 +3,8 @@
 #include "engine/Plate.h"
 #include "processor/ZelvorAudioProcessor.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
 
@@ -12,8 +14,8 @@
     The Plate's convolution prepares each impulse response on its own thread
     and takes it up in a later block; the diffusers draw their lengths and
     signs from freshly seeded generators; the LFOs run on from wherever the
-    settling left them. settle waits for the response, pin replaces the random
-    draws by a fixed pattern and restarts the LFOs.
+    settling left them. settle waits for the response and lets the fades end,
+    pin replaces the random draws by a fixed pattern and restarts the LFOs.
 */
 namespace SettledProcessor
 {
@@ -24,57 +26,68 @@ inline PlateAlgorithm& plateOf (ZelvorAudioProcessor& processor)
     return static_cast<PlateAlgorithm&> (*processor.engine.algorithms[0]);
 }
 
-/** Feeds silence until the convolution has run with one response for a
-    half a second of wall time, then one more second for its crossfade,
-    and ends on a multiple of the 32-sample adapter block, so the adapter's
-    ring always stands at the same place. Returns false when no response
-    arrived within 20 seconds.
+/** Whether a network has finished fading: it runs at full level with its
+    pending lengths applied.
 */
-inline bool settle (ZelvorAudioProcessor& processor, int blockLength)
+template <typename Network>
+bool isAtRest (const Network& network)
 {
-    using Clock = std::chrono::steady_clock;
+    return ! network.fade.isSmoothing() && network.fade.getCurrentValue() == 1.0f;
+}
 
+/** Feeds silence until the convolution has switched from the response the
+    preparation installed to the one the preparation's "size" push queued
+    (built on the loader's thread, so this waits with a deadline), then one
+    more second of samples at the prepared rate for the crossfade and the
+    networks' fades, and ends on a multiple of the 32-sample adapter block, so
+    the adapter's ring always stands at the same place. How long it runs is
+    counted in samples, never in time. Fails, saying why, when the response
+    does not arrive within 20 seconds or a network is still fading at the end.
+*/
+inline ::testing::AssertionResult settle (ZelvorAudioProcessor& processor, int blockLength)
+{
     juce::AudioBuffer<float> silence (processor.getTotalNumInputChannels(), blockLength);
     juce::MidiBuffer midi;
-    const auto& convolution = plateOf (processor).convolution;
-
-    const auto deadline = Clock::now() + std::chrono::seconds (20);
+    auto& plate = plateOf (processor);
     juce::int64 processed = 0;
-    auto size = convolution.getCurrentIRSize();
-    auto stableSince = Clock::now();
 
-    while (size == 0 || Clock::now() - stableSince < std::chrono::milliseconds (500))
+    const auto processSilence = [&] (juce::AudioBuffer<float>& buffer)
     {
-        if (Clock::now() > deadline)
-            return false;
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        processed += buffer.getNumSamples();
+    };
 
-        silence.clear();
-        processor.processBlock (silence, midi);
-        processed += blockLength;
+    const auto installed = plate.convolution.getCurrentIRSize();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+    while (plate.convolution.getCurrentIRSize() == installed)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure() << "the convolution kept its first response of " << installed
+                                                 << " samples for 20 s";
+
+        processSilence (silence);
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-        if (const auto current = convolution.getCurrentIRSize(); current != size)
-        {
-            size = current;
-            stableSince = Clock::now();
-        }
     }
 
-    for (int done = 0; done < static_cast<int> (processor.getSampleRate()); done += blockLength)
-    {
-        silence.clear();
-        processor.processBlock (silence, midi);
-        processed += blockLength;
-    }
+    // The prepared rate: the processor's own is only set by a plug-in wrapper.
+    const auto oneSecond = static_cast<juce::int64> (processor.engine.sampleRate);
+    for (const auto end = processed + oneSecond; processed < end;)
+        processSilence (silence);
 
     if (const auto rest = static_cast<int> ((FixedBlockAdapter::fixedBlockSize - processed % FixedBlockAdapter::fixedBlockSize) % FixedBlockAdapter::fixedBlockSize); rest > 0)
     {
         juce::AudioBuffer<float> tail (silence.getNumChannels(), rest);
-        tail.clear();
-        processor.processBlock (tail, midi);
+        processSilence (tail);
     }
 
-    return true;
+    if (! isAtRest (plate.earlyNetwork) || ! isAtRest (plate.tailNetwork))
+        return ::testing::AssertionFailure() << "a network is still fading after " << processed << " samples: early "
+                                             << plate.earlyNetwork.fade.getCurrentValue() << ", tail "
+                                             << plate.tailNetwork.fade.getCurrentValue();
+
+    return ::testing::AssertionSuccess();
 }
 
 /** Gives both diffusers fixed lengths and signs, restarts the LFOs at phase 0
