@@ -41,8 +41,11 @@ int main (int argc, char* argv[])
     processor.setBusesLayout (layout);
     processor.prepareToPlay (sampleRate, blockLength);
 
-    if (! SettledProcessor::settle (processor, blockLength))
+    if (const auto unsettled = SettledProcessor::settle (processor, blockLength); ! unsettled.empty())
+    {
+        std::fprintf (stderr, "%s\n", unsettled.c_str());
         return 1;
+    }
 
     PinkNoise pink (1234);
     juce::AudioBuffer<float> block (channels, blockLength);

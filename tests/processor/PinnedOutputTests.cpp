@@ -62,7 +62,8 @@ Fingerprint runCase (const PinnedCase& pinned)
     }
 
     processor.prepareToPlay (pinned.sampleRate, pinned.blockLength);
-    EXPECT_TRUE (SettledProcessor::settle (processor, pinned.blockLength));
+    const auto unsettled = SettledProcessor::settle (processor, pinned.blockLength);
+    EXPECT_EQ (unsettled, "");
     SettledProcessor::pin (processor);
 
     // Three quarters of a second of noise, then a quarter of silence.

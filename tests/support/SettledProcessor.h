@@ -3,9 +3,8 @@
 #include "engine/Plate.h"
 #include "processor/ZelvorAudioProcessor.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <string>
 #include <thread>
 
 /** Helpers that bring a prepared processor to a state in which its output
@@ -41,10 +40,11 @@ bool isAtRest (const Network& network)
     more second of samples at the prepared rate for the crossfade and the
     networks' fades, and ends on a multiple of the 32-sample adapter block, so
     the adapter's ring always stands at the same place. How long it runs is
-    counted in samples, never in time. Fails, saying why, when the response
-    does not arrive within 20 seconds or a network is still fading at the end.
+    counted in samples, never in time. Returns what went wrong, or nothing
+    once settled: the response did not arrive within 20 seconds, or a network
+    is still fading at the end.
 */
-inline ::testing::AssertionResult settle (ZelvorAudioProcessor& processor, int blockLength)
+inline std::string settle (ZelvorAudioProcessor& processor, int blockLength)
 {
     juce::AudioBuffer<float> silence (processor.getTotalNumInputChannels(), blockLength);
     juce::MidiBuffer midi;
@@ -64,8 +64,7 @@ inline ::testing::AssertionResult settle (ZelvorAudioProcessor& processor, int b
     while (plate.convolution.getCurrentIRSize() == installed)
     {
         if (std::chrono::steady_clock::now() > deadline)
-            return ::testing::AssertionFailure() << "the convolution kept its first response of " << installed
-                                                 << " samples for 20 s";
+            return "the convolution kept its first response of " + std::to_string (installed) + " samples for 20 s";
 
         processSilence (silence);
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -83,11 +82,11 @@ inline ::testing::AssertionResult settle (ZelvorAudioProcessor& processor, int b
     }
 
     if (! isAtRest (plate.earlyNetwork) || ! isAtRest (plate.tailNetwork))
-        return ::testing::AssertionFailure() << "a network is still fading after " << processed << " samples: early "
-                                             << plate.earlyNetwork.fade.getCurrentValue() << ", tail "
-                                             << plate.tailNetwork.fade.getCurrentValue();
+        return "a network is still fading after " + std::to_string (processed) + " samples: early "
+               + std::to_string (plate.earlyNetwork.fade.getCurrentValue()) + ", tail "
+               + std::to_string (plate.tailNetwork.fade.getCurrentValue());
 
-    return ::testing::AssertionSuccess();
+    return {};
 }
 
 /** Gives both diffusers fixed lengths and signs, restarts the LFOs at phase 0
