@@ -5,9 +5,16 @@
 #   tsan  the concurrency test with ThreadSanitizer (build/tsan)
 #   fuzz  each libFuzzer target for a bounded time from its committed corpus
 #         (build/fuzz, clang)
-# Usage: tools/ci-stages.sh [asan|tsan|fuzz ...] (all three by default).
+#   portability
+#         the engine, processor, resources and AAX tests cross-built for 64-bit
+#         ARM and run under qemu-aarch64 (build/arm64); the engine and processor
+#         tests built with plain floats instead of SSE2 (build/floats), and those
+#         of the normal build (build/test) under qemu-x86_64, a slow machine
+# Usage: tools/ci-stages.sh [asan|tsan|fuzz|portability ...] (all by default).
 # Every sanitizer report stops the program and fails its stage. Each stage
-# prints one line "stage <name>: N passed, N failed" for tools/test.sh to count.
+# prints one line "stage <name>: N passed, N failed" for tools/test.sh to count;
+# the portability stage first prints "portability <part>: N passed, N failed"
+# for each of its parts (aarch64, floats, slow).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,17 +36,25 @@ report() {
     echo "stage $1: $2 passed, $3 failed"
 }
 
-# Reads "N% tests passed, F tests failed out of T" from a CTest log.
-report_ctest() {
-    local stage=$1 log=$2 summary failed total
-    summary=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
+# Prints "passed failed" from the summary "N% tests passed, F tests failed out
+# of T" of a CTest log; a log without one counts as one failure.
+ctest_counts() {
+    local summary failed total
+    summary=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$1" | tail -n 1)
     if [ -z "$summary" ]; then
-        report "$stage" 0 1
+        echo 0 1
         return
     fi
     failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
     total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
-    report "$stage" $((total - failed)) "$failed"
+    echo $((total - failed)) "$failed"
+}
+
+# The stage's closing line from a CTest log.
+report_ctest() {
+    local counts
+    read -r -a counts < <(ctest_counts "$2")
+    report "$1" "${counts[@]}"
 }
 
 stage_asan() {
@@ -112,8 +127,154 @@ stage_fuzz() {
     report fuzz "$passed" "$failed"
 }
 
+# Prints a part's line and adds its numbers to the portability stage's.
+portability_report() {
+    echo "portability $1: $2 passed, $3 failed"
+    portability_passed=$((portability_passed + $2))
+    portability_failed=$((portability_failed + $3))
+}
+
+portability_report_ctest() {
+    local counts
+    read -r -a counts < <(ctest_counts "$2")
+    portability_report "$1" "${counts[@]}"
+}
+
+# What the arm64 test programs and the AAX module need to build, link and run:
+# the -dev packages of what they compile and link against (headers, link
+# libraries, pkg-config files, GoogleTest's CMake package) and the run-time
+# closure of their libraries (readelf -d): libc, libstdc++, freetype with
+# brotli, libpng, libjpeg, zlib. JUCE loads X11 only to open a window, so X11's
+# headers suffice. Listed by hand: apt's own closure would add libc6-dev, whose
+# headers must not come before the cross compiler's.
+arm64_packages=(
+    libc6 libgcc-s1 libstdc++6
+    zlib1g zlib1g-dev libpng16-16 libpng-dev libjpeg62-turbo libjpeg62-turbo-dev
+    libbrotli1 libbrotli-dev libfreetype6 libfreetype-dev
+    x11proto-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxrender-dev
+    libgtest-dev
+)
+
+# Fetches the arm64 packages afresh and unpacks them into build/arm64/sysroot.
+# apt reads the machine's sources but keeps its package lists, state and
+# downloads in build/arm64/apt, so the machine's own apt and dpkg state stay
+# untouched and nothing arm64 is installed.
+arm64_sysroot() {
+    local dir=$root/build/arm64 package link
+    local apt=(apt-get -q -o APT::Architecture=arm64 -o APT::Architectures::=arm64 -o Acquire::Languages=none
+        -o Dir::State="$dir/apt" -o Dir::State::status="$dir/apt/status" -o Dir::Cache="$dir/apt/cache"
+        -o APT::Sandbox::User=root)
+    rm -rf "$dir/apt/debs"
+    mkdir -p "$dir/apt/lists/partial" "$dir/apt/cache/archives/partial" "$dir/apt/debs"
+    touch "$dir/apt/status"
+    "${apt[@]}" update || return 1
+    (cd "$dir/apt/debs" && "${apt[@]}" download "${arm64_packages[@]}") || return 1
+
+    # Unpacked again only when a package changed, so that the build stays up to date.
+    if [ "$(ls "$dir/apt/debs")" = "$(cat "$dir/sysroot.packages" 2>/dev/null)" ]; then
+        return 0
+    fi
+    rm -rf "$dir/sysroot" "$dir/sysroot.packages"
+    for package in "$dir"/apt/debs/*.deb; do
+        dpkg -x "$package" "$dir/sysroot" || return 1
+    done
+    # Absolute links (libz.so) would point into the build machine.
+    find "$dir/sysroot" -type l -lname '/*' | while read -r link; do
+        ln -sfnr "$dir/sysroot$(readlink "$link")" "$link"
+    done
+    ls "$dir/apt/debs" >"$dir/sysroot.packages"
+}
+
+portability_aarch64() {
+    local log=build/arm64-ctest.log juce_dir start=$SECONDS
+    echo "--- 64-bit ARM: cross build, tests under qemu-aarch64"
+    if ! arm64_sysroot; then
+        portability_report aarch64 0 1
+        return
+    fi
+    echo "--- arm64 packages took $((SECONDS - start)) s"
+    # JUCE's modules and juceaide are the build machine's.
+    juce_dir=$(dpkg-query -L juce-modules-source | sed -n 's|/JUCEConfig\.cmake$||p')
+    if ! cmake -S . -B build/arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            --toolchain "$root/cmake/aarch64-linux-gnu.cmake" -DZELVOR_ARM64_ROOT="$root/build/arm64/sysroot" \
+            -DJUCE_DIR="$juce_dir" -DZELVOR_BUILD_TESTS=ON \
+        || ! cmake --build build/arm64 --parallel "$jobs" \
+            --target zelvor_engine_tests zelvor_processor_tests zelvor_resources_tests zelvor_aax_tests; then
+        portability_report aarch64 0 1
+        return
+    fi
+    (cd build/arm64 && ctest --output-on-failure --parallel "$jobs" --timeout 1800 \
+        -L '^(engine|processor|resources|aax)$') 2>&1 | tee "$log"
+    portability_report_ctest aarch64 "$log"
+}
+
+portability_floats() {
+    local log=build/floats-ctest.log
+    echo "--- Plain floats: JUCE_USE_SIMD=0"
+    if ! cmake -S . -B build/floats -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-DJUCE_USE_SIMD=0 \
+            -DZELVOR_BUILD_TESTS=ON \
+        || ! cmake --build build/floats --parallel "$jobs" --target zelvor_engine_tests zelvor_processor_tests; then
+        portability_report floats 0 1
+        return
+    fi
+    (cd build/floats && ctest --output-on-failure --parallel "$jobs" --timeout 600 -L '^(engine|processor)$') 2>&1 \
+        | tee "$log"
+    portability_report_ctest floats "$log"
+}
+
+# Prints "passed failed" from a GoogleTest program's log; a log without the
+# closing summary (the program crashed or hung) counts one more failure.
+gtest_counts() {
+    local passed failed
+    passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$1" | tail -n 1)
+    failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$1" | tail -n 1)
+    if ! grep -qE '^\[==========\] [0-9]+ tests? from .* ran\.' "$1"; then
+        failed=$((${failed:-0} + 1))
+    fi
+    echo "${passed:-0}" "${failed:-0}"
+}
+
+portability_slow() {
+    local program pids=() passed=0 failed=0 counts
+    echo "--- A slow machine: the normal build's tests under qemu-x86_64"
+    # The normal build as tools/test.sh configures it, when this stage runs alone.
+    if ! { [ -f build/test/CMakeCache.txt ] \
+            || cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVOR_BUILD_TESTS=ON; } \
+        || ! cmake --build build/test --parallel "$jobs" --target zelvor_engine_tests zelvor_processor_tests; then
+        portability_report slow 0 1
+        return
+    fi
+    # One emulated process per program, side by side; each runs its tests in turn.
+    mkdir -p build/slow
+    for program in engine processor; do
+        timeout 3600 qemu-x86_64 build/test/tests/zelvor_${program}_tests >build/slow/$program.log 2>&1 &
+        pids+=($!)
+    done
+    wait "${pids[@]}"
+    for program in engine processor; do
+        read -r -a counts < <(gtest_counts build/slow/$program.log)
+        passed=$((passed + counts[0]))
+        failed=$((failed + counts[1]))
+        [ "${counts[1]}" -eq 0 ] || { echo "slow $program: FAILED; its log follows"; tail -n 80 build/slow/$program.log; }
+    done
+    portability_report slow "$passed" "$failed"
+}
+
+stage_portability() {
+    local part start
+    echo "=== Portability: 64-bit ARM, plain floats, a slow machine"
+    portability_passed=0
+    portability_failed=0
+    for part in aarch64 floats slow; do
+        start=$SECONDS
+        "portability_$part"
+        echo "--- $part took $((SECONDS - start)) s"
+    done
+    report portability "$portability_passed" "$portability_failed"
+}
+
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(asan tsan fuzz)
+[ ${#stages[@]} -gt 0 ] || stages=(asan tsan fuzz portability)
 
 for stage in "${stages[@]}"; do
     start=$SECONDS

@@ -2,7 +2,8 @@
 # Installs Debian 12 packages; does nothing when they are all present.
 #   debian-packages.sh build   what building and installing the plug-in need
 #   debian-packages.sh test    that, and what the tests, the hardening stages
-#                              (clang, libFuzzer) and the benchmarks need
+#                              (clang, libFuzzer; the arm64 cross compiler and
+#                              qemu's user-mode emulators) and the benchmarks need
 # Used by tools/install.sh (build) and tools/test.sh (test).
 set -euo pipefail
 
@@ -15,6 +16,7 @@ test_packages=(
     googletest libgtest-dev
     xvfb xauth libxtst-dev
     clang libclang-rt-14-dev
+    g++-aarch64-linux-gnu qemu-user
     libbenchmark-dev dragonfly-reverb-lv2 valgrind
 )
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds the plug-in and its tests, and runs them;
 # then runs the hardening stages of tools/ci-stages.sh (sanitizers, the
-# concurrency test under ThreadSanitizer, fuzzing). ZELVOR_QUICK_TESTS=1 skips
-# those stages. Ends with one line counting every test and stage.
+# concurrency test under ThreadSanitizer, fuzzing, portability).
+# ZELVOR_QUICK_TESTS=1 skips those stages. Ends with one line counting every test and stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

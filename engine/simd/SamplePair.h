@@ -96,7 +96,8 @@ public:
     static bool bothBelow (SamplePair a, SamplePair b) noexcept { return Float4::lessThan (a.lanes, b.lanes).firstTwoSet(); }
 
     /** JUCE's snapping of tiny filter states to zero, lane by lane, with
-        juce::dsp::util::snapToZero, so every platform snaps as JUCE's filters do.
+        juce::dsp::util::snapToZero, so ours snap wherever JUCE's filters do:
+        on Intel processors only, as JUCE_SNAP_TO_ZERO does nothing elsewhere.
     */
     void snapToZero() noexcept
     {
