@@ -13,8 +13,8 @@
 # Usage: tools/ci-stages.sh [asan|tsan|fuzz|portability ...] (all by default).
 # Every sanitizer report stops the program and fails its stage. Each stage
 # prints one line "stage <name>: N passed, N failed" for tools/test.sh to count;
-# the portability stage first prints "portability <part>: N passed, N failed"
-# for each of its parts (aarch64, floats, slow).
+# the portability stage first prints "portability <step>: N passed, N failed"
+# for each of its steps (aarch64, floats, slow).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -127,7 +127,7 @@ stage_fuzz() {
     report fuzz "$passed" "$failed"
 }
 
-# Prints a part's line and adds its numbers to the portability stage's.
+# Prints a step's line and adds its numbers to the portability stage's.
 portability_report() {
     echo "portability $1: $2 passed, $3 failed"
     portability_passed=$((portability_passed + $2))
@@ -171,7 +171,7 @@ arm64_sysroot() {
     (cd "$dir/apt/debs" && "${apt[@]}" download "${arm64_packages[@]}") || return 1
 
     # Unpacked again only when a package changed, so that the build stays up to date.
-    if [ "$(ls "$dir/apt/debs")" = "$(cat "$dir/sysroot.packages" 2>/dev/null)" ]; then
+    if [ -d "$dir/sysroot" ] && [ "$(ls "$dir/apt/debs")" = "$(cat "$dir/sysroot.packages" 2>/dev/null)" ]; then
         return 0
     fi
     rm -rf "$dir/sysroot" "$dir/sysroot.packages"
@@ -261,14 +261,14 @@ portability_slow() {
 }
 
 stage_portability() {
-    local part start
+    local step start
     echo "=== Portability: 64-bit ARM, plain floats, a slow machine"
     portability_passed=0
     portability_failed=0
-    for part in aarch64 floats slow; do
+    for step in aarch64 floats slow; do
         start=$SECONDS
-        "portability_$part"
-        echo "--- $part took $((SECONDS - start)) s"
+        "portability_$step"
+        echo "--- $step took $((SECONDS - start)) s"
     done
     report portability "$portability_passed" "$portability_failed"
 }

@@ -259,9 +259,12 @@ class EditorWindow
 {
 public:
     EditorWindow (juce::AudioProcessorEditor& editorToShow, juce::Point<int> position)
-        : editor (editorToShow),
-          window (std::make_unique<HostWindow> (&editorToShow, position))
+        : editor (editorToShow)
     {
+        const DisplayUnderTest screen;
+        const auto shownBefore = screen.countOurWindowsOnShow();
+        window = std::make_unique<HostWindow> (&editorToShow, position);
+        runMessagesUntil ([&] { return screen.countOurWindowsOnShow() > shownBefore; });
         runMessagesFor (300);
     }
 
@@ -464,8 +467,10 @@ TEST_F (HostEditorPresets, PicksAPresetFromTheListInTheWindow)
         // pixels down. A click into the window comes first, as a user's would.
         const auto origin = shown.editor.getScreenPosition();
         DisplayUnderTest screen;
+        const auto windowsBefore = screen.countOurWindowsOnShow();
         const auto picked = screen.click (origin + juce::Point<int> (600, 100))
                          && screen.click (origin + juce::Point<int> (15 + 59 + 100, 15 + 4 + 15))
+                         && runMessagesUntil ([&] { return screen.countOurWindowsOnShow() > windowsBefore; })
                          && screen.click (origin + juce::Point<int> (15 + 59 + 40, 91 + 25 * row));
 
         // The pick reaches the host's copy of the parameter through the plug-in's controller.

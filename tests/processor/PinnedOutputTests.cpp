@@ -13,8 +13,9 @@
 // the unoptimised engine; set ZELVOR_RECORD_PINNED_OUTPUT to a file name to
 // write a new table in place of comparing. The tolerance, 1e-5 of full scale
 // (-100 dB), admits the rounding of another partitioning of the convolution
-// (its transforms differ in size, not its result); everything else is
-// expected to match exactly.
+// (its transforms differ in size, not its result) and, off Intel processors,
+// the unsnapped filter states of the silent end (JUCE snaps them on Intel
+// only); everything else is expected to match exactly.
 namespace
 {
 struct PinnedCase

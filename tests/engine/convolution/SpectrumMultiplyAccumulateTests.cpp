@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,14 @@ TEST (SpectrumMultiplyAccumulate, EveryKernelComputesTheScalarProducts)
             scalarMultiplyAccumulate (expected, pairs.x.data(), pairs.h.data(), count);
             kernel (actual, pairs.x.data(), pairs.h.data(), count);
 
-            // Rounding only: far below one product of two values in [-1, 1], which a wrong term would add.
-            const auto tolerance = 1.0e-5f * static_cast<float> (count + 1);
+            // Both sums of slot 0 round at each of their count + 2 additions at most, each
+            // addition by at most epsilon of the magnitudes summed so far; the kernel's real
+            // lane also adds and takes out again the Nyquist products.
+            auto magnitudes = std::abs (pairs.sum.re[0]) + std::abs (pairs.sum.im[0]);
+            for (std::size_t i = 0; i < count; ++i)
+                magnitudes += std::abs (pairs.x[i].re[0] * pairs.h[i].re[0]) + 2.0f * std::abs (pairs.x[i].im[0] * pairs.h[i].im[0]);
+
+            const auto tolerance = 2.0f * static_cast<float> (count + 2) * std::numeric_limits<float>::epsilon() * magnitudes;
             EXPECT_NEAR (actual.re[0], expected.re[0], tolerance);
             EXPECT_NEAR (actual.im[0], expected.im[0], tolerance);
 
